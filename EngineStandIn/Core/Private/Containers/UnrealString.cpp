@@ -1,0 +1,293 @@
+#include "Containers/UnrealString.h"
+
+#include "Containers/StringConv.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+	bool MatchesAt(const std::basic_string<TCHAR>& Data, int32 Index, const TCHAR* Sub, int32 SubLen,
+		ESearchCase::Type SearchCase)
+	{
+		for (int32 K = 0; K < SubLen; ++K)
+		{
+			const TCHAR A = Data[Index + K];
+			const TCHAR B = Sub[K];
+			if (SearchCase == ESearchCase::CaseSensitive ? A != B : FChar::ToLower(A) != FChar::ToLower(B))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+} // namespace
+
+FString::FString(const ANSICHAR* Text)
+{
+	if (Text)
+	{
+		Data = FANSIToTCHAR(Text).Get();
+	}
+}
+
+FString& FString::PathAppend(const TCHAR* Str, int32 StrLength)
+{
+	if (StrLength == 0)
+	{
+		return *this;
+	}
+	if (!Data.empty() && Data.back() != TEXT('/') && Data.back() != TEXT('\\') && Str[0] != TEXT('/'))
+	{
+		Data.push_back(TEXT('/'));
+	}
+	Data.append(Str, StrLength);
+	return *this;
+}
+
+int32 FString::Find(const TCHAR* SubStr, ESearchCase::Type SearchCase, ESearchDir::Type SearchDir,
+	int32 StartPosition) const
+{
+	if (!SubStr)
+	{
+		return INDEX_NONE;
+	}
+	const int32 SubLen = FCString::Strlen(SubStr);
+	if (SubLen > Len())
+	{
+		return INDEX_NONE;
+	}
+	if (SearchDir == ESearchDir::FromStart)
+	{
+		const int32 From = StartPosition == INDEX_NONE ? 0 : (StartPosition < 0 ? 0 : StartPosition);
+		for (int32 Index = From; Index + SubLen <= Len(); ++Index)
+		{
+			if (MatchesAt(Data, Index, SubStr, SubLen, SearchCase))
+			{
+				return Index;
+			}
+		}
+	}
+	else
+	{
+		// From the end, StartPosition is where a match must end at the latest.
+		const int32 Last = (StartPosition == INDEX_NONE || StartPosition > Len() ? Len() : StartPosition) - SubLen;
+		for (int32 Index = Last; Index >= 0; --Index)
+		{
+			if (MatchesAt(Data, Index, SubStr, SubLen, SearchCase))
+			{
+				return Index;
+			}
+		}
+	}
+	return INDEX_NONE;
+}
+
+bool FString::FindChar(TCHAR Char, int32& OutIndex) const
+{
+	const size_t Pos = Data.find(Char);
+	OutIndex = Pos == std::basic_string<TCHAR>::npos ? INDEX_NONE : int32(Pos);
+	return OutIndex != INDEX_NONE;
+}
+
+bool FString::FindLastChar(TCHAR Char, int32& OutIndex) const
+{
+	const size_t Pos = Data.rfind(Char);
+	OutIndex = Pos == std::basic_string<TCHAR>::npos ? INDEX_NONE : int32(Pos);
+	return OutIndex != INDEX_NONE;
+}
+
+bool FString::StartsWith(const TCHAR* Prefix, ESearchCase::Type SearchCase) const
+{
+	const int32 PrefixLen = FCString::Strlen(Prefix);
+	return PrefixLen > 0 && PrefixLen <= Len() && MatchesAt(Data, 0, Prefix, PrefixLen, SearchCase);
+}
+
+bool FString::EndsWith(const TCHAR* Suffix, ESearchCase::Type SearchCase) const
+{
+	const int32 SuffixLen = FCString::Strlen(Suffix);
+	return SuffixLen > 0 && SuffixLen <= Len() && MatchesAt(Data, Len() - SuffixLen, Suffix, SuffixLen, SearchCase);
+}
+
+bool FString::Split(const FString& InS, FString* LeftS, FString* RightS, ESearchCase::Type SearchCase,
+	ESearchDir::Type SearchDir) const
+{
+	const int32 Index = Find(InS, SearchCase, SearchDir);
+	if (Index == INDEX_NONE)
+	{
+		return false;
+	}
+	if (LeftS)
+	{
+		*LeftS = Left(Index);
+	}
+	if (RightS)
+	{
+		*RightS = Mid(Index + InS.Len());
+	}
+	return true;
+}
+
+int32 FString::ParseIntoArray(TArray<FString>& OutArray, const TCHAR* Delimiter, bool bCullEmpty) const
+{
+	OutArray.Reset();
+	const int32 DelimLen = FCString::Strlen(Delimiter);
+	check(DelimLen > 0);
+	int32 Start = 0;
+	while (true)
+	{
+		const int32 Index = Find(Delimiter, ESearchCase::CaseSensitive, ESearchDir::FromStart, Start);
+		const int32 End = Index == INDEX_NONE ? Len() : Index;
+		if (!bCullEmpty || End > Start)
+		{
+			OutArray.Add(Mid(Start, End - Start));
+		}
+		if (Index == INDEX_NONE)
+		{
+			break;
+		}
+		Start = Index + DelimLen;
+	}
+	return OutArray.Num();
+}
+
+FString FString::Replace(const TCHAR* From, const TCHAR* To, ESearchCase::Type SearchCase) const
+{
+	FString Result(*this);
+	Result.ReplaceInline(From, To, SearchCase);
+	return Result;
+}
+
+int32 FString::ReplaceInline(const TCHAR* From, const TCHAR* To, ESearchCase::Type SearchCase)
+{
+	const int32 FromLen = FCString::Strlen(From);
+	if (FromLen == 0 || IsEmpty())
+	{
+		return 0;
+	}
+	const int32 ToLen = FCString::Strlen(To);
+	int32 Count = 0;
+	int32 Start = 0;
+	while (true)
+	{
+		const int32 Index = Find(From, SearchCase, ESearchDir::FromStart, Start);
+		if (Index == INDEX_NONE)
+		{
+			break;
+		}
+		Data.replace(Index, FromLen, To ? To : TEXT(""), ToLen);
+		Start = Index + ToLen;
+		++Count;
+	}
+	return Count;
+}
+
+FString FString::ToUpper() const
+{
+	FString Result(*this);
+	for (TCHAR& C : Result.Data)
+	{
+		C = FChar::ToUpper(C);
+	}
+	return Result;
+}
+
+FString FString::ToLower() const
+{
+	FString Result(*this);
+	for (TCHAR& C : Result.Data)
+	{
+		C = FChar::ToLower(C);
+	}
+	return Result;
+}
+
+FString FString::TrimStart() const
+{
+	int32 Index = 0;
+	while (Index < Len() && FChar::IsWhitespace(Data[Index]))
+	{
+		++Index;
+	}
+	return Mid(Index);
+}
+
+FString FString::TrimEnd() const
+{
+	int32 End = Len();
+	while (End > 0 && FChar::IsWhitespace(Data[End - 1]))
+	{
+		--End;
+	}
+	return Left(End);
+}
+
+bool FString::IsNumeric() const
+{
+	if (IsEmpty())
+	{
+		return false;
+	}
+	int32 Index = (Data[0] == TEXT('-') || Data[0] == TEXT('+')) ? 1 : 0;
+	bool bDot = false;
+	bool bDigit = false;
+	for (; Index < Len(); ++Index)
+	{
+		if (Data[Index] == TEXT('.') && !bDot)
+		{
+			bDot = true;
+		}
+		else if (FChar::IsDigit(Data[Index]))
+		{
+			bDigit = true;
+		}
+		else
+		{
+			return false;
+		}
+	}
+	return bDigit;
+}
+
+FString FString::SanitizeFloat(double InFloat, int32 InMinFractionalDigits)
+{
+	char Buffer[64];
+	std::snprintf(Buffer, sizeof(Buffer), "%f", InFloat);
+	std::string Text = Buffer;
+	const size_t Dot = Text.find('.');
+	if (Dot != std::string::npos)
+	{
+		while (!Text.empty() && Text.back() == '0' && Text.size() - Dot - 1 > size_t(InMinFractionalDigits))
+		{
+			Text.pop_back();
+		}
+		if (Text.back() == '.')
+		{
+			if (InMinFractionalDigits > 0)
+			{
+				Text.push_back('0');
+			}
+			else
+			{
+				Text.pop_back();
+			}
+		}
+	}
+	return FString(Text.c_str());
+}
+
+uint32 GetTypeHash(const FString& S)
+{
+	// FNV-1a over the lower-cased units, so that strings equal under == hash alike.
+	uint32 Hash = 2166136261u;
+	for (TCHAR C : S)
+	{
+		Hash = (Hash ^ uint32(uint16(FChar::ToLower(C)))) * 16777619u;
+	}
+	return Hash;
+}
+
+std::string StandInToUtf8(const FString& S)
+{
+	return FTCHARToUTF8(*S).Get();
+}

@@ -1,0 +1,43 @@
+#include "Misc/CString.h"
+
+#include "Containers/StringConv.h"
+
+#include <cstdlib>
+
+int32 FCString::Atoi(const TCHAR* S)
+{
+	return int32(Atoi64(S));
+}
+
+int64 FCString::Atoi64(const TCHAR* S)
+{
+	if (!S)
+	{
+		return 0;
+	}
+	while (FChar::IsWhitespace(*S))
+	{
+		++S;
+	}
+	bool bNegative = false;
+	if (*S == TEXT('-') || *S == TEXT('+'))
+	{
+		bNegative = *S++ == TEXT('-');
+	}
+	uint64 Value = 0;
+	for (; FChar::IsDigit(*S); ++S)
+	{
+		Value = Value * 10 + uint64(*S - TEXT('0'));
+	}
+	return bNegative ? -int64(Value) : int64(Value);
+}
+
+float FCString::Atof(const TCHAR* S)
+{
+	return float(Atod(S));
+}
+
+double FCString::Atod(const TCHAR* S)
+{
+	return S ? std::strtod(FTCHARToANSI(S).Get(), nullptr) : 0.0;
+}
