@@ -17,6 +17,10 @@ public:
 	static FText FromName(const FName& Name) { return FromString(Name.ToString()); }
 	static FText AsCultureInvariant(const FString& String) { return FromString(String); }
 
+	// Replaces "{0}", "{1}", ... in the pattern with the arguments' texts ("{{" is not special here).
+	static FText Format(const FText& Pattern, const FText& Arg0);
+	static FText Format(const FText& Pattern, const FText& Arg0, const FText& Arg1);
+
 	const FString& ToString() const { return SourceString; }
 	bool IsEmpty() const { return SourceString.IsEmpty(); }
 	bool EqualTo(const FText& Other) const { return SourceString.Equals(Other.SourceString); }
