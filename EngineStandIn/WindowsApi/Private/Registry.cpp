@@ -723,6 +723,13 @@ extern "C"
 {
 	LSTATUS WINAPI RegOpenKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult)
 	{
+		// Without a subkey this old form gives back the very handle it was given, open or predefined.
+		std::u16string Path;
+		if (phkResult && (!lpSubKey || !*lpSubKey) && PathOfHandle(hKey, Path))
+		{
+			*phkResult = hKey;
+			return ERROR_SUCCESS;
+		}
 		return OpenKey(hKey, lpSubKey, phkResult);
 	}
 
