@@ -796,7 +796,17 @@ extern "C"
 			return ERROR_MORE_DATA;
 		}
 		if (lpData && Size > 0)
+		{
 			std::memcpy(lpData, Found->Data.data(), Size);
+			// As Windows does: string data stored without its null gets one after it when the
+			// buffer has room. The size still reports the stored data alone.
+			const bool bString = Found->Type == REG_SZ || Found->Type == REG_EXPAND_SZ || Found->Type == REG_MULTI_SZ;
+			if (bString && Size >= 2 && Size + 2 <= *lpcbData && (lpData[Size - 2] != 0 || lpData[Size - 1] != 0))
+			{
+				lpData[Size] = 0;
+				lpData[Size + 1] = 0;
+			}
+		}
 		*lpcbData = Size;
 		return ERROR_SUCCESS;
 	}
