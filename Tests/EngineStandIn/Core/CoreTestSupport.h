@@ -36,8 +36,7 @@ namespace CoreTestSupport
 	class FTemporaryDirectory
 	{
 	public:
-		FTemporaryDirectory()
-			: Path(std::filesystem::temp_directory_path() / ("kestovan-test-" + UniqueSuffix()))
+		FTemporaryDirectory() : Path(std::filesystem::temp_directory_path() / ("kestovan-test-" + UniqueSuffix()))
 		{
 			std::filesystem::create_directories(Path);
 		}

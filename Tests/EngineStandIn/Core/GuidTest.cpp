@@ -20,7 +20,7 @@ TEST(GuidTest, WritesTheFourWordsAsThirtyTwoUpperCaseHexDigits)
 	EXPECT_EQ(StandInToUtf8(FGuid().ToString()), "00000000000000000000000000000000");
 	EXPECT_EQ(StandInToUtf8(Guid.ToString(EGuidFormats::DigitsWithHyphens)), "0000000A-ABCD-EF01-1234-5678FFFFFFFF");
 	EXPECT_EQ(StandInToUtf8(Guid.ToString(EGuidFormats::DigitsWithHyphensInBraces)),
-		"{0000000A-ABCD-EF01-1234-5678FFFFFFFF}");
+			  "{0000000A-ABCD-EF01-1234-5678FFFFFFFF}");
 }
 
 TEST(GuidTest, NewGuidsComeFromTheSystemAndDiffer)

@@ -78,8 +78,8 @@ namespace
 			HKEY Key = nullptr;
 			DWORD Disposition = 0;
 			ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, KeyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-						  KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &Key, &Disposition),
-				ERROR_SUCCESS);
+									  KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &Key, &Disposition),
+					  ERROR_SUCCESS);
 			// Windows counts a null that directly follows string data as stored with it; a unit
 			// that is not null there keeps the value exactly as given.
 			FBytes Padded = Data;
@@ -260,8 +260,10 @@ TEST_F(RegistryTest, ReadsTheRegFileAsAnInstallerWritesIt)
 	EXPECT_EQ(Size, 6u) << "hex(1) data is kept byte for byte, here without a null";
 
 	// The same file as the Windows registry editor writes it: UTF-16LE with a byte-order mark.
-	const std::string Utf8 = "Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\Software\\kestovan\\editor]\r\n"
-							 "\"location\"=\"D:\\\\\xC3\x9C" "ber\\\\Editor.exe\"\r\n";
+	const std::string Utf8 =
+		"Windows Registry Editor Version 5.00\r\n[HKEY_LOCAL_MACHINE\\Software\\kestovan\\editor]\r\n"
+		"\"location\"=\"D:\\\\\xC3\x9C"
+		"ber\\\\Editor.exe\"\r\n";
 	const FUTF8ToTCHAR Wide(Utf8.c_str());
 	std::string Utf16 = "\xFF\xFE";
 	for (int32 Index = 0; Index < Wide.Length(); ++Index)
@@ -271,7 +273,8 @@ TEST_F(RegistryTest, ReadsTheRegFileAsAnInstallerWritesIt)
 	}
 	CoreTestSupport::WriteFile(RegistryFile, Utf16);
 	ASSERT_EQ(ReadString(TEXT("Software\\kestovan\\editor"), TEXT("location"), Text), ERROR_SUCCESS);
-	EXPECT_EQ(StandInToUtf8(Text), "D:\\\xC3\x9C" "ber\\Editor.exe");
+	EXPECT_EQ(StandInToUtf8(Text), "D:\\\xC3\x9C"
+								   "ber\\Editor.exe");
 }
 
 TEST_F(RegistryTest, RefusesAMalformedFileAsUnreadable)
@@ -281,7 +284,8 @@ TEST_F(RegistryTest, RefusesAMalformedFileAsUnreadable)
 		"Windows Registry Editor Version 5.00\n[HKEY_NOWHERE\\Software\\kestovan\\editor]\n",
 		"Windows Registry Editor Version 5.00\n\"location\"=\"outside any key\"\n",
 		"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\Software\\kestovan\\editor]\n\"location\"=\"open\n",
-		"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\Software\\kestovan\\editor]\n\"location\"=hex:4,00\n",
+		"Windows Registry Editor Version "
+		"5.00\n[HKEY_LOCAL_MACHINE\\Software\\kestovan\\editor]\n\"location\"=hex:4,00\n",
 	};
 	for (const char* File : Files)
 	{
@@ -319,7 +323,8 @@ TEST_F(RegistryTest, UsesAFileUnderTheHomeFolderWhenNoneIsNamed)
 	const std::string PreviousHome = Home ? Home : "";
 	setenv("HOME", Directory->Get().string().c_str(), 1);
 	unsetenv("STANDIN_REGISTRY_FILE");
-	CoreTestSupport::WriteFile(Directory->Get() / ".kestovan-standin" / "registry.reg",
+	CoreTestSupport::WriteFile(
+		Directory->Get() / ".kestovan-standin" / "registry.reg",
 		"Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\Software\\kestovan\\editor]\n"
 		"\"location\"=\"/opt/kestovan/editor\"\n");
 	FString Text;

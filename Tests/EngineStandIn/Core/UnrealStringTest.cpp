@@ -40,7 +40,8 @@ TEST(UnrealStringTest, FindsAndSlicesAsThePluginDoes)
 		const int32 Last = Slash > Backslash ? Slash : Backslash;
 		const FString Folder = Last == INDEX_NONE ? FString() : Location.Left(Last);
 		EXPECT_TRUE(Folder.Equals(Case.Folder));
-		EXPECT_TRUE((Folder + TEXT("/app/bin/x64/KestovanSocket.dll")).EndsWith(TEXT("/APP/bin/x64/kestovansocket.DLL")));
+		EXPECT_TRUE(
+			(Folder + TEXT("/app/bin/x64/KestovanSocket.dll")).EndsWith(TEXT("/APP/bin/x64/kestovansocket.DLL")));
 	}
 
 	const FString Text = TEXT("BBox ID: 0ABC");

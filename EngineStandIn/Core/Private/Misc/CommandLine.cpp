@@ -32,10 +32,12 @@ const TCHAR* FCommandLine::Get()
 bool FCommandLine::Set(const TCHAR* NewCommandLine)
 {
 	FCommandLineState& State = GetState();
+	// Copied first: the new text may be the old one, as given by Get.
+	std::basic_string<TCHAR> NewText = NewCommandLine ? NewCommandLine : TEXT("");
 	bool bUnattended = false;
 	{
 		std::lock_guard<std::mutex> Lock(State.Mutex);
-		State.Text = NewCommandLine ? NewCommandLine : TEXT("");
+		State.Text = std::move(NewText);
 		State.bInitialized = true;
 		bUnattended = FParse::Param(State.Text.c_str(), TEXT("unattended"));
 	}
