@@ -86,9 +86,6 @@ TEST(ArrayTest, AddsRemovesAtAndIteratesInOrder)
 
 TEST(ArrayTest, StopsOnABadIndexOrAChangeDuringIteration)
 {
-#if PLATFORM_WINDOWS
-	GTEST_SKIP() << "death tests do not run under Wine";
-#else
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	TArray<int32> Numbers = {1, 2};
 	EXPECT_DEATH(Numbers[2], "Array index out of bounds: 2 from an array of size 2");
@@ -102,5 +99,4 @@ TEST(ArrayTest, StopsOnABadIndexOrAChangeDuringIteration)
 		},
 		"Array has changed during ranged-for iteration");
 	EXPECT_DEATH(Numbers.Add(Numbers[0]), "comes from the container being modified");
-#endif
 }

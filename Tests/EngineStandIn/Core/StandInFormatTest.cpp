@@ -11,12 +11,6 @@ namespace
 	{
 		return StandInToUtf8(Text);
 	}
-
-	// Death tests re-run the test program; under Wine that child cannot be run reliably.
-	bool CanRunDeathTests()
-	{
-		return !PLATFORM_WINDOWS;
-	}
 } // namespace
 
 TEST(StandInFormatTest, FormatsTheLogLinesOfThePlugin)
@@ -87,10 +81,6 @@ TEST(StandInFormatTest, HonoursWidthsPaddingAndThe32BitReadingOfIntegers)
 
 TEST(StandInFormatTest, StopsLoudlyWhenArgumentsDoNotFitTheFormat)
 {
-	if (!CanRunDeathTests())
-	{
-		GTEST_SKIP() << "death tests do not run under Wine";
-	}
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	const FString Text = TEXT("x");
 	EXPECT_DEATH(FString::Printf(TEXT("%s"), 5), "A %s given something that is not TCHAR text");

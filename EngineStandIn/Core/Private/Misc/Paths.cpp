@@ -19,8 +19,16 @@ namespace
 	bool Stat(const FString& InPath, bool bWantDirectory)
 	{
 #if PLATFORM_WINDOWS
+		// The C library's stat refuses a folder named with a trailing separator ("C:/dir/"),
+		// which the engine accepts; a drive's root keeps its own ("C:/").
+		FString Path = InPath;
+		while (Path.Len() > 1 && (Path.EndsWith(TEXT("/")) || Path.EndsWith(TEXT("\\"))) &&
+			   !(Path.Len() == 3 && Path[1] == TEXT(':')))
+		{
+			Path = Path.LeftChop(1);
+		}
 		struct _stat64 Info;
-		if (_wstat64(*InPath, &Info) != 0)
+		if (_wstat64(*Path, &Info) != 0)
 		{
 			return false;
 		}
