@@ -128,6 +128,21 @@ namespace
 		int SavedError;
 	};
 
+	// A runner may start the test with standard input closed; then a new descriptor would take its
+	// number, and putting another in its place would close that one.
+	void EnsureStandardInputIsOpen()
+	{
+		if (fcntl(STDIN_FILENO, F_GETFD) == -1)
+		{
+			const int Null = open("/dev/null", O_RDONLY);
+			if (Null != STDIN_FILENO && Null >= 0)
+			{
+				dup2(Null, STDIN_FILENO);
+				close(Null);
+			}
+		}
+	}
+
 	// Reads what the terminal shows until Expected appears, or for at most ten seconds.
 	std::string ReadUntil(int Master, const std::string& Expected)
 	{
@@ -152,6 +167,7 @@ namespace
 
 TEST_F(MessageDialogTest, ReturnsAtOnceWhenStandardInputIsNoTerminal)
 {
+	EnsureStandardInputIsOpen();
 	FApp::SetUnattended(false);
 	int Pipe[2];
 	ASSERT_EQ(pipe(Pipe), 0);
@@ -173,6 +189,7 @@ TEST_F(MessageDialogTest, ReturnsAtOnceWhenStandardInputIsNoTerminal)
 
 TEST_F(MessageDialogTest, AttendedShowsTheTextOnTheTerminalAndWaitsForEnter)
 {
+	EnsureStandardInputIsOpen();
 	FApp::SetUnattended(false);
 	const int Master = posix_openpt(O_RDWR | O_NOCTTY);
 	ASSERT_GE(Master, 0);
