@@ -82,6 +82,12 @@ TEST(ArrayTest, AddsRemovesAtAndIteratesInOrder)
 	EXPECT_EQ(Items(Numbers), (std::vector<int32>{40, 50, 60}));
 	EXPECT_EQ(Numbers.Find(50), 1);
 	EXPECT_EQ(Numbers.Find(7), INDEX_NONE);
+
+	TArray<int32> Moved = std::move(Numbers);
+	EXPECT_EQ(Numbers.Num(), 0);
+	TArray<int32>& Alias = Moved;
+	Moved = std::move(Alias);
+	EXPECT_EQ(Items(Moved), (std::vector<int32>{40, 50, 60})) << "moved onto itself, an array keeps its elements";
 }
 
 TEST(ArrayTest, StopsOnABadIndexOrAChangeDuringIteration)

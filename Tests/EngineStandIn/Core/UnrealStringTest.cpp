@@ -61,6 +61,10 @@ TEST(UnrealStringTest, FindsAndSlicesAsThePluginDoes)
 	Built.AppendChar(TEXT('!'));
 	EXPECT_TRUE(Built.Equals(TEXT("--plugin=UNREAL!")));
 	EXPECT_EQ(Built.Len(), 16);
+
+	FString& Alias = Built;
+	Built = std::move(Alias);
+	EXPECT_TRUE(Built.Equals(TEXT("--plugin=UNREAL!"))) << "moved onto itself, a string keeps its text";
 }
 
 TEST(UnrealStringTest, PathJoinInsertsOneSlashOnlyWhereNeitherSideHasOne)
