@@ -133,7 +133,7 @@ bool FParse::Value(const TCHAR* Stream, const TCHAR* Match, FString& Value, bool
 							}
 							else if (!bShouldStopOnSeparator)
 							{
-								// As in the engine: without separators the value runs to the end of the text.
+								// Without separators the value runs to the end of the text.
 								Result = FString(P).TrimEnd();
 							}
 							else

@@ -3,9 +3,9 @@
 //
 // Files are named by their path and read on their first use (a file that does not exist reads as
 // empty). Their format is the engine's: "[Section]" lines, then "Key=Value" lines; a line that
-// starts with ";" is a comment, and keys compare without regard to letter case. A value
-// with whitespace at either end, a quote or a line break is written in double quotes with "\"",
-// "\\" and "\n" escapes, and read back the same way. Changes stay in the cache until Flush writes
+// starts with ";" is a comment, and keys compare without regard to letter case. A value with
+// whitespace at either end, a leading quote or a line break is written in double quotes with
+// "\"", "\\" and "\n" escapes, and read back the same way. Changes stay in the cache until Flush writes
 // each changed file whole (as UTF-8, comments dropped, as the engine's writer drops them); a file
 // with no change is never written, nor is one that exists but could not be read (so that its
 // content is not lost). The store may be used from any thread.

@@ -14,7 +14,8 @@ struct CORE_API FParse
 
 	// Finds Match (usually ending in "=", as "Log=") at the start of a token, or right after the
 	// token's leading "-" or "/", and reads the text after it: up to the closing quote when it
-	// begins with one, else up to whitespace and, with bShouldStopOnSeparator, up to "," or ")".
+	// begins with one; else, with bShouldStopOnSeparator, up to whitespace, "," or ")", and without
+	// it to the end of Stream (trailing whitespace dropped).
 	// False, with Value unchanged, when Match is not there.
 	static bool Value(const TCHAR* Stream, const TCHAR* Match, FString& Value, bool bShouldStopOnSeparator = true);
 	// The number forms read a decimal integer or a decimal number; text that is not one is
