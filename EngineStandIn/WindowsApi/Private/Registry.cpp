@@ -283,10 +283,14 @@ namespace
 	std::u16string CanonicalRoot(const std::u16string& Root)
 	{
 		static const std::pair<const char16_t*, const char16_t*> Roots[] = {
-			{u"HKEY_LOCAL_MACHINE", u"HKEY_LOCAL_MACHINE"}, {u"HKLM", u"HKEY_LOCAL_MACHINE"},
-			{u"HKEY_CURRENT_USER", u"HKEY_CURRENT_USER"},	{u"HKCU", u"HKEY_CURRENT_USER"},
-			{u"HKEY_CLASSES_ROOT", u"HKEY_CLASSES_ROOT"},	{u"HKCR", u"HKEY_CLASSES_ROOT"},
-			{u"HKEY_USERS", u"HKEY_USERS"},					{u"HKU", u"HKEY_USERS"},
+			{u"HKEY_LOCAL_MACHINE", u"HKEY_LOCAL_MACHINE"},
+			{u"HKLM", u"HKEY_LOCAL_MACHINE"},
+			{u"HKEY_CURRENT_USER", u"HKEY_CURRENT_USER"},
+			{u"HKCU", u"HKEY_CURRENT_USER"},
+			{u"HKEY_CLASSES_ROOT", u"HKEY_CLASSES_ROOT"},
+			{u"HKCR", u"HKEY_CLASSES_ROOT"},
+			{u"HKEY_USERS", u"HKEY_USERS"},
+			{u"HKU", u"HKEY_USERS"},
 		};
 		for (const auto& [Name, Canonical] : Roots)
 		{
@@ -393,7 +397,7 @@ namespace
 					return ERROR_BADDB;
 				}
 				auto Found = std::find_if(Out.Keys.begin(), Out.Keys.end(),
-					[&](const FRegKey& K) { return EqualsNoCase(K.Path, Path); });
+										  [&](const FRegKey& K) { return EqualsNoCase(K.Path, Path); });
 				if (Found == Out.Keys.end())
 				{
 					Out.Keys.push_back(FRegKey{Path, {}});
@@ -497,7 +501,7 @@ namespace
 				return ERROR_BADDB;
 			}
 			auto Existing = std::find_if(Key->Values.begin(), Key->Values.end(),
-				[&](const FRegValue& V) { return EqualsNoCase(V.Name, Value.Name); });
+										 [&](const FRegValue& V) { return EqualsNoCase(V.Name, Value.Name); });
 			if (Existing != Key->Values.end())
 				*Existing = std::move(Value);
 			else
@@ -540,8 +544,7 @@ namespace
 			for (size_t I = 0; I < Value.Data.size(); I += 2)
 				Text.push_back(char16_t(Value.Data[I] | (Value.Data[I + 1] << 8)));
 			const bool bPlain = Text.back() == u'\0' && Text.find(u'\0') == Text.size() - 1 &&
-								Text.find_first_of(u"\r\n") == std::u16string::npos &&
-								FromUtf8(ToUtf8(Text)) == Text;
+								Text.find_first_of(u"\r\n") == std::u16string::npos && FromUtf8(ToUtf8(Text)) == Text;
 			if (bPlain)
 			{
 				Text.pop_back();
@@ -551,7 +554,8 @@ namespace
 		if (Value.Type == REG_DWORD && Value.Data.size() == 4)
 		{
 			char Digits[16];
-			std::snprintf(Digits, sizeof(Digits), "dword:%08x",
+			std::snprintf(
+				Digits, sizeof(Digits), "dword:%08x",
 				unsigned(Value.Data[0] | (Value.Data[1] << 8) | (Value.Data[2] << 16) | (Value.Data[3] << 24)));
 			return Line + Digits;
 		}
@@ -667,14 +671,15 @@ namespace
 	{
 		if (Path.find(u'\\') == std::u16string::npos)
 			return true; // a root
-		return std::any_of(Registry.Keys.begin(), Registry.Keys.end(), [&](const FRegKey& K)
-			{ return EqualsNoCase(K.Path, Path) || StartsWithKeyNoCase(K.Path, Path); });
+		return std::any_of(Registry.Keys.begin(), Registry.Keys.end(),
+						   [&](const FRegKey& K)
+						   { return EqualsNoCase(K.Path, Path) || StartsWithKeyNoCase(K.Path, Path); });
 	}
 
 	FRegKey* FindKey(FRegistry& Registry, const std::u16string& Path)
 	{
 		auto Found = std::find_if(Registry.Keys.begin(), Registry.Keys.end(),
-			[&](const FRegKey& K) { return EqualsNoCase(K.Path, Path); });
+								  [&](const FRegKey& K) { return EqualsNoCase(K.Path, Path); });
 		return Found == Registry.Keys.end() ? nullptr : &*Found;
 	}
 
@@ -723,6 +728,13 @@ extern "C"
 {
 	LSTATUS WINAPI RegOpenKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult)
 	{
+		// Without a subkey this old form gives back the very handle it was given, open or predefined.
+		std::u16string Path;
+		if (phkResult && (!lpSubKey || !*lpSubKey) && PathOfHandle(hKey, Path))
+		{
+			*phkResult = hKey;
+			return ERROR_SUCCESS;
+		}
 		return OpenKey(hKey, lpSubKey, phkResult);
 	}
 
@@ -732,7 +744,7 @@ extern "C"
 	}
 
 	LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR, DWORD, REGSAM,
-		LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition)
+								   LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition)
 	{
 		if (!phkResult || Reserved != 0)
 			return ERROR_INVALID_PARAMETER;
@@ -760,7 +772,7 @@ extern "C"
 	}
 
 	LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
-		LPDWORD lpcbData)
+									LPDWORD lpcbData)
 	{
 		if (lpReserved || (lpData && !lpcbData))
 			return ERROR_INVALID_PARAMETER;
@@ -775,7 +787,7 @@ extern "C"
 			return ERROR_FILE_NOT_FOUND;
 		const std::u16string Name = FromWide(lpValueName);
 		auto Found = std::find_if(Key->Values.begin(), Key->Values.end(),
-			[&](const FRegValue& V) { return EqualsNoCase(V.Name, Name); });
+								  [&](const FRegValue& V) { return EqualsNoCase(V.Name, Name); });
 		if (Found == Key->Values.end())
 			return ERROR_FILE_NOT_FOUND;
 		if (lpType)
@@ -789,13 +801,23 @@ extern "C"
 			return ERROR_MORE_DATA;
 		}
 		if (lpData && Size > 0)
+		{
 			std::memcpy(lpData, Found->Data.data(), Size);
+			// As Windows does: string data stored without its null gets one after it when the
+			// buffer has room. The size still reports the stored data alone.
+			const bool bString = Found->Type == REG_SZ || Found->Type == REG_EXPAND_SZ || Found->Type == REG_MULTI_SZ;
+			if (bString && Size >= 2 && Size + 2 <= *lpcbData && (lpData[Size - 2] != 0 || lpData[Size - 1] != 0))
+			{
+				lpData[Size] = 0;
+				lpData[Size + 1] = 0;
+			}
+		}
 		*lpcbData = Size;
 		return ERROR_SUCCESS;
 	}
 
 	LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
-		DWORD cbData)
+								  DWORD cbData)
 	{
 		if (Reserved != 0 || (!lpData && cbData > 0))
 			return ERROR_INVALID_PARAMETER;
@@ -820,7 +842,7 @@ extern "C"
 		}
 		FRegValue Value{FromWide(lpValueName), dwType, std::vector<BYTE>(lpData, lpData + cbData)};
 		auto Found = std::find_if(Key->Values.begin(), Key->Values.end(),
-			[&](const FRegValue& V) { return EqualsNoCase(V.Name, Value.Name); });
+								  [&](const FRegValue& V) { return EqualsNoCase(V.Name, Value.Name); });
 		if (Found != Key->Values.end())
 			*Found = std::move(Value);
 		else
@@ -842,7 +864,7 @@ extern "C"
 			return ERROR_FILE_NOT_FOUND;
 		const std::u16string Name = FromWide(lpValueName);
 		auto Found = std::find_if(Key->Values.begin(), Key->Values.end(),
-			[&](const FRegValue& V) { return EqualsNoCase(V.Name, Name); });
+								  [&](const FRegValue& V) { return EqualsNoCase(V.Name, Name); });
 		if (Found == Key->Values.end())
 			return ERROR_FILE_NOT_FOUND;
 		Key->Values.erase(Found);
@@ -863,9 +885,9 @@ extern "C"
 		// With a subkey the key itself goes too; without one only its values and subkeys do.
 		const bool bKeepKey = !lpSubKey || !*lpSubKey;
 		Registry.Keys.erase(std::remove_if(Registry.Keys.begin(), Registry.Keys.end(),
-								[&](const FRegKey& K)
-								{ return StartsWithKeyNoCase(K.Path, Path) || EqualsNoCase(K.Path, Path); }),
-			Registry.Keys.end());
+										   [&](const FRegKey& K)
+										   { return StartsWithKeyNoCase(K.Path, Path) || EqualsNoCase(K.Path, Path); }),
+							Registry.Keys.end());
 		if (bKeepKey && Path.find(u'\\') != std::u16string::npos)
 			Registry.Keys.push_back(FRegKey{Path, {}});
 		return Save(Registry);

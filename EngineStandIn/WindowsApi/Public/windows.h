@@ -8,7 +8,10 @@
 //
 // Signatures, status codes and results follow the Windows API: sizes are in bytes, string data
 // is UTF-16 (WCHAR is char16_t here, as the engine's TCHAR) and is returned exactly as stored,
-// with or without a terminating null. Keys and value names compare without regard to case.
+// with or without a terminating null; as on Windows, a query into a buffer with room to spare
+// writes a null after string data that was stored without one (the size reports the data alone).
+// RegSetValueExW stores exactly cbData bytes (Windows also takes in a null unit that directly
+// follows the given string data). Keys and value names compare without regard to case.
 #pragma once
 
 #include <cstdint>
@@ -76,11 +79,12 @@ extern "C"
 	LSTATUS WINAPI RegOpenKeyW(HKEY hKey, LPCWSTR lpSubKey, PHKEY phkResult);
 	LSTATUS WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);
 	LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass, DWORD dwOptions,
-		REGSAM samDesired, LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult, LPDWORD lpdwDisposition);
+								   REGSAM samDesired, LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
+								   LPDWORD lpdwDisposition);
 	LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
-		LPDWORD lpcbData);
+									LPDWORD lpcbData);
 	LSTATUS WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
-		DWORD cbData);
+								  DWORD cbData);
 	LSTATUS WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName);
 	LSTATUS WINAPI RegDeleteTreeW(HKEY hKey, LPCWSTR lpSubKey);
 	LSTATUS WINAPI RegCloseKey(HKEY hKey);

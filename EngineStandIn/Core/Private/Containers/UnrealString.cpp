@@ -8,7 +8,7 @@
 namespace
 {
 	bool MatchesAt(const std::basic_string<TCHAR>& Data, int32 Index, const TCHAR* Sub, int32 SubLen,
-		ESearchCase::Type SearchCase)
+				   ESearchCase::Type SearchCase)
 	{
 		for (int32 K = 0; K < SubLen; ++K)
 		{
@@ -46,7 +46,7 @@ FString& FString::PathAppend(const TCHAR* Str, int32 StrLength)
 }
 
 int32 FString::Find(const TCHAR* SubStr, ESearchCase::Type SearchCase, ESearchDir::Type SearchDir,
-	int32 StartPosition) const
+					int32 StartPosition) const
 {
 	if (!SubStr)
 	{
@@ -110,7 +110,7 @@ bool FString::EndsWith(const TCHAR* Suffix, ESearchCase::Type SearchCase) const
 }
 
 bool FString::Split(const FString& InS, FString* LeftS, FString* RightS, ESearchCase::Type SearchCase,
-	ESearchDir::Type SearchDir) const
+					ESearchDir::Type SearchDir) const
 {
 	const int32 Index = Find(InS, SearchCase, SearchDir);
 	if (Index == INDEX_NONE)
@@ -251,7 +251,8 @@ bool FString::IsNumeric() const
 
 FString FString::SanitizeFloat(double InFloat, int32 InMinFractionalDigits)
 {
-	char Buffer[64];
+	// Large enough for the longest "%f" text of a double (about 310 digits).
+	char Buffer[512];
 	std::snprintf(Buffer, sizeof(Buffer), "%f", InFloat);
 	std::string Text = Buffer;
 	const size_t Dot = Text.find('.');

@@ -29,7 +29,8 @@ int64 FCString::Atoi64(const TCHAR* S)
 	{
 		Value = Value * 10 + uint64(*S - TEXT('0'));
 	}
-	return bNegative ? -int64(Value) : int64(Value);
+	// Negated unsigned, so that the most negative number (and overflow) wraps instead of being undefined.
+	return int64(bNegative ? 0 - Value : Value);
 }
 
 float FCString::Atof(const TCHAR* S)

@@ -9,11 +9,17 @@ FString GEditorPerProjectIni;
 
 namespace
 {
-	// The game thread is the one that runs static initialisation.
-	const std::thread::id GameThreadId = std::this_thread::get_id();
-}
+	// The game thread is the one that runs static initialisation. Taken on first use, so that a
+	// call from another file's static initialiser, before this file's have run, still answers true.
+	std::thread::id GetGameThreadId()
+	{
+		static const std::thread::id Id = std::this_thread::get_id();
+		return Id;
+	}
+	[[maybe_unused]] const std::thread::id InitialisedGameThreadId = GetGameThreadId();
+} // namespace
 
 bool IsInGameThread()
 {
-	return std::this_thread::get_id() == GameThreadId;
+	return std::this_thread::get_id() == GetGameThreadId();
 }

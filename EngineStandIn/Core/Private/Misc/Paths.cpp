@@ -19,8 +19,16 @@ namespace
 	bool Stat(const FString& InPath, bool bWantDirectory)
 	{
 #if PLATFORM_WINDOWS
+		// The C library's stat refuses a folder named with a trailing separator ("C:/dir/"),
+		// which the engine accepts; a drive's root keeps its own ("C:/").
+		FString Path = InPath;
+		while (Path.Len() > 1 && (Path.EndsWith(TEXT("/")) || Path.EndsWith(TEXT("\\"))) &&
+			   !(Path.Len() == 3 && Path[1] == TEXT(':')))
+		{
+			Path = Path.LeftChop(1);
+		}
 		struct _stat64 Info;
-		if (_wstat64(*InPath, &Info) != 0)
+		if (_wstat64(*Path, &Info) != 0)
 		{
 			return false;
 		}
@@ -60,7 +68,13 @@ FString FPaths::GameDir()
 	{
 		return FString(FPlatformProcess::BaseDir());
 	}
-	return GetPath(Project) + TEXT("/");
+	// A project file given without a folder, or relative, lies below the executable's folder.
+	FString Dir = ConvertRelativePathToFull(GetPath(Project));
+	if (!Dir.EndsWith(TEXT("/")))
+	{
+		Dir += TEXT("/");
+	}
+	return Dir;
 }
 
 bool FPaths::IsProjectFilePathSet()
@@ -95,8 +109,8 @@ bool FPaths::DirectoryExists(const FString& InPath)
 
 bool FPaths::IsRelative(const FString& InPath)
 {
-	const bool bRooted = InPath.StartsWith(TEXT("/")) || InPath.StartsWith(TEXT("\\")) ||
-						 (InPath.Len() >= 2 && InPath[1] == TEXT(':'));
+	const bool bRooted =
+		InPath.StartsWith(TEXT("/")) || InPath.StartsWith(TEXT("\\")) || (InPath.Len() >= 2 && InPath[1] == TEXT(':'));
 	return !bRooted;
 }
 
@@ -152,6 +166,8 @@ bool FPaths::CollapseRelativeDirectories(FString& InPath)
 	TArray<FString> Parts;
 	const bool bRooted = InPath.StartsWith(TEXT("/"));
 	InPath.ParseIntoArray(Parts, TEXT("/"), false);
+	// A drive ("C:") is a root as "/" is: ".." never climbs above it.
+	const bool bDrive = Parts.Num() > 0 && Parts[0].Len() == 2 && Parts[0][1] == TEXT(':');
 	TArray<FString> Kept;
 	for (int32 Index = 0; Index < Parts.Num(); ++Index)
 	{
@@ -162,7 +178,7 @@ bool FPaths::CollapseRelativeDirectories(FString& InPath)
 		}
 		if (Part.Equals(TEXT("..")))
 		{
-			if (Kept.Num() == 0 || (Kept.Num() == 1 && Kept[0].IsEmpty()) || Kept.Last().Equals(TEXT("..")))
+			if (Kept.Num() == 0 || (Kept.Num() == 1 && (Kept[0].IsEmpty() || bDrive)) || Kept.Last().Equals(TEXT("..")))
 			{
 				return false;
 			}

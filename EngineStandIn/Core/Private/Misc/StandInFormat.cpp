@@ -13,8 +13,7 @@ namespace StandInFormat
 		[[noreturn]] void Mismatch(const TCHAR* Fmt, const char* What)
 		{
 			const std::string Message = std::string(What) + " in the format \"" + FTCHARToUTF8(Fmt).Get() + "\"";
-			FDebug::AssertFailed("format and arguments agree", __FILE__, __LINE__,
-				FUTF8ToTCHAR(Message.c_str()).Get());
+			FDebug::AssertFailed("format and arguments agree", __FILE__, __LINE__, FUTF8ToTCHAR(Message.c_str()).Get());
 		}
 
 		void AppendNarrow(std::basic_string<TCHAR>& Out, const char* Text)
@@ -25,8 +24,27 @@ namespace StandInFormat
 			}
 		}
 
-		void AppendPadded(std::basic_string<TCHAR>& Out, const std::basic_string<TCHAR>& Text, int32 Width,
-			bool bLeft)
+		// snprintf into a buffer as large as the result, whatever width the format asks for.
+		template <typename ValueType>
+		void AppendFormatted(std::basic_string<TCHAR>& Out, const std::string& Spec, ValueType Value)
+		{
+			char Small[128];
+			const int Needed = std::snprintf(Small, sizeof(Small), Spec.c_str(), Value);
+			if (Needed < 0)
+			{
+				return;
+			}
+			if (size_t(Needed) < sizeof(Small))
+			{
+				AppendNarrow(Out, Small);
+				return;
+			}
+			std::string Large(size_t(Needed) + 1, '\0');
+			std::snprintf(&Large[0], Large.size(), Spec.c_str(), Value);
+			AppendNarrow(Out, Large.c_str());
+		}
+
+		void AppendPadded(std::basic_string<TCHAR>& Out, const std::basic_string<TCHAR>& Text, int32 Width, bool bLeft)
 		{
 			const int32 Padding = Width > int32(Text.size()) ? Width - int32(Text.size()) : 0;
 			if (!bLeft)
@@ -116,7 +134,15 @@ namespace StandInFormat
 						Mismatch(Fmt, "A '*' precision that is not a number");
 					}
 					Precision = int32(PrecisionArg.Int);
-					Spec += std::to_string(Precision);
+					// A negative precision counts as none, as in C.
+					if (Precision < 0)
+					{
+						Spec.pop_back();
+					}
+					else
+					{
+						Spec += std::to_string(Precision);
+					}
 					++P;
 				}
 				else
@@ -150,7 +176,6 @@ namespace StandInFormat
 				Mismatch(Fmt, "A conversion cut short");
 			}
 
-			char Buffer[512];
 			switch (Conversion)
 			{
 				case TCHAR('d'):
@@ -161,9 +186,7 @@ namespace StandInFormat
 					{
 						Mismatch(Fmt, "A %d given something that is not an integer");
 					}
-					std::snprintf(Buffer, sizeof(Buffer), (Spec + "lld").c_str(),
-						b64 ? (long long)Arg.Int : (long long)int32(uint32(Arg.UInt)));
-					AppendNarrow(Out, Buffer);
+					AppendFormatted(Out, Spec + "lld", b64 ? (long long)Arg.Int : (long long)int32(uint32(Arg.UInt)));
 					break;
 				}
 				case TCHAR('u'):
@@ -176,9 +199,8 @@ namespace StandInFormat
 					{
 						Mismatch(Fmt, "An unsigned conversion given something that is not an integer");
 					}
-					std::snprintf(Buffer, sizeof(Buffer), (Spec + "ll" + char(Conversion)).c_str(),
-						b64 ? (unsigned long long)Arg.UInt : (unsigned long long)uint32(Arg.UInt));
-					AppendNarrow(Out, Buffer);
+					AppendFormatted(Out, Spec + "ll" + char(Conversion),
+									b64 ? (unsigned long long)Arg.UInt : (unsigned long long)uint32(Arg.UInt));
 					break;
 				}
 				case TCHAR('f'):
@@ -193,8 +215,7 @@ namespace StandInFormat
 					{
 						Mismatch(Fmt, "A floating-point conversion given something that is not a number");
 					}
-					std::snprintf(Buffer, sizeof(Buffer), (Spec + char(Conversion)).c_str(), Arg.Float);
-					AppendNarrow(Out, Buffer);
+					AppendFormatted(Out, Spec + char(Conversion), Arg.Float);
 					break;
 				}
 				case TCHAR('c'):
@@ -237,9 +258,10 @@ namespace StandInFormat
 					{
 						Mismatch(Fmt, "A %p given something that is not a pointer");
 					}
+					char Buffer[32];
 					std::snprintf(Buffer, sizeof(Buffer), "0x%llx", (unsigned long long)(uintptr_t)Arg.Ptr);
 					AppendPadded(Out, std::basic_string<TCHAR>(Buffer, Buffer + std::char_traits<char>::length(Buffer)),
-						Width, bLeft);
+								 Width, bLeft);
 					break;
 				}
 				default:

@@ -23,8 +23,12 @@ public:
 	TArray& operator=(const TArray&) = default;
 	TArray& operator=(TArray&& Other) noexcept
 	{
-		Data = std::move(Other.Data);
-		Other.Data.clear();
+		// Moving an array onto itself keeps it, as the engine's does.
+		if (this != &Other)
+		{
+			Data = std::move(Other.Data);
+			Other.Data.clear();
+		}
 		return *this;
 	}
 
@@ -124,8 +128,8 @@ public:
 	}
 	template <typename PredicateType> int32 RemoveAll(const PredicateType& Predicate)
 	{
-		const auto NewEnd = std::stable_partition(Data.begin(), Data.end(),
-			[&Predicate](const InElementType& Element) { return !Predicate(Element); });
+		const auto NewEnd = std::stable_partition(
+			Data.begin(), Data.end(), [&Predicate](const InElementType& Element) { return !Predicate(Element); });
 		const int32 Removed = int32(Data.end() - NewEnd);
 		// Destroyed front to back, as the engine releases the removed elements in list order.
 		for (auto It = NewEnd; It != Data.end(); ++It)
@@ -289,7 +293,7 @@ private:
 	void CheckAddress(const InElementType* Address) const
 	{
 		checkf(Data.empty() || Address < Data.data() || Address >= Data.data() + Data.size(),
-			TEXT("Attempting to use a container element which already comes from the container being modified"));
+			   TEXT("Attempting to use a container element which already comes from the container being modified"));
 	}
 
 	std::vector<InElementType> Data;

@@ -37,13 +37,24 @@ public:
 	FString(const FString&) = default;
 	FString(FString&&) noexcept = default;
 	FString& operator=(const FString&) = default;
-	FString& operator=(FString&&) noexcept = default;
+	// Moving a string onto itself keeps it, as the engine's does (the standard string would empty it).
+	FString& operator=(FString&& Other) noexcept
+	{
+		if (this != &Other)
+		{
+			Data = std::move(Other.Data);
+		}
+		return *this;
+	}
 
 	FString(const TCHAR* Text) : Data(Text ? Text : TEXT("")) {}
 	// Narrow text is taken as 7-bit: each byte from 0x80 up becomes "?", as the engine's ANSI
 	// conversion does.
 	explicit FString(const ANSICHAR* Text);
-	FString(int32 InCount, const TCHAR* Text) : Data(Text ? std::basic_string<TCHAR>(Text, InCount) : std::basic_string<TCHAR>()) {}
+	FString(int32 InCount, const TCHAR* Text)
+		: Data(Text ? std::basic_string<TCHAR>(Text, InCount) : std::basic_string<TCHAR>())
+	{
+	}
 	explicit FString(const std::basic_string<TCHAR>& Text) : Data(Text) {}
 	explicit FString(std::basic_string<TCHAR>&& Text) : Data(std::move(Text)) {}
 
@@ -155,19 +166,19 @@ public:
 	friend bool operator<(const FString& A, const FString& B) { return FCString::Stricmp(*A, *B) < 0; }
 
 	int32 Find(const TCHAR* SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
-		ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const;
+			   ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const;
 	int32 Find(const FString& SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
-		ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const
+			   ESearchDir::Type SearchDir = ESearchDir::FromStart, int32 StartPosition = INDEX_NONE) const
 	{
 		return Find(*SubStr, SearchCase, SearchDir, StartPosition);
 	}
 	bool Contains(const TCHAR* SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
-		ESearchDir::Type SearchDir = ESearchDir::FromStart) const
+				  ESearchDir::Type SearchDir = ESearchDir::FromStart) const
 	{
 		return Find(SubStr, SearchCase, SearchDir) != INDEX_NONE;
 	}
 	bool Contains(const FString& SubStr, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
-		ESearchDir::Type SearchDir = ESearchDir::FromStart) const
+				  ESearchDir::Type SearchDir = ESearchDir::FromStart) const
 	{
 		return Find(*SubStr, SearchCase, SearchDir) != INDEX_NONE;
 	}
@@ -206,7 +217,8 @@ public:
 	}
 
 	bool Split(const FString& InS, FString* LeftS, FString* RightS,
-		ESearchCase::Type SearchCase = ESearchCase::IgnoreCase, ESearchDir::Type SearchDir = ESearchDir::FromStart) const;
+			   ESearchCase::Type SearchCase = ESearchCase::IgnoreCase,
+			   ESearchDir::Type SearchDir = ESearchDir::FromStart) const;
 	int32 ParseIntoArray(TArray<FString>& OutArray, const TCHAR* Delimiter, bool bCullEmpty = true) const;
 	FString Replace(const TCHAR* From, const TCHAR* To, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase) const;
 	int32 ReplaceInline(const TCHAR* From, const TCHAR* To, ESearchCase::Type SearchCase = ESearchCase::IgnoreCase);

@@ -1,0 +1,212 @@
+#include "Misc/MessageDialog.h"
+
+#include "Containers/StringConv.h"
+#include "Internationalization/Internationalization.h"
+#include "Logging/LogMacros.h"
+#include "Misc/App.h"
+#include "StandIn/MessageDialogSpy.h"
+
+#include <cstdio>
+#include <vector>
+
+#if PLATFORM_WINDOWS
+#include "Windows/AllowWindowsPlatformTypes.h"
+#include <windows.h>
+#include "Windows/HideWindowsPlatformTypes.h"
+#else
+#include <cerrno>
+#include <unistd.h>
+#endif
+
+DEFINE_LOG_CATEGORY_STATIC(LogMessageDialog, Log, All);
+
+namespace
+{
+	struct FSpies
+	{
+		std::mutex Mutex;
+		std::vector<FMessageDialogSpy*> Live;
+	};
+
+	FSpies& GetSpies()
+	{
+		static FSpies* Spies = new FSpies; // outlives static destructors that may still open dialogs
+		return *Spies;
+	}
+
+#if PLATFORM_WINDOWS
+	EAppReturnType::Type ShowMessageBox(EAppMsgType::Type MessageType, const FString& Text, const FString& Title)
+	{
+		// The types with "all" buttons have no native box; the nearest one asks the same question.
+		UINT Buttons = MB_OK;
+		switch (MessageType)
+		{
+			case EAppMsgType::YesNo:
+			case EAppMsgType::YesNoYesAllNoAll:
+			case EAppMsgType::YesNoYesAll:
+				Buttons = MB_YESNO;
+				break;
+			case EAppMsgType::OkCancel:
+				Buttons = MB_OKCANCEL;
+				break;
+			case EAppMsgType::YesNoCancel:
+			case EAppMsgType::YesNoYesAllNoAllCancel:
+				Buttons = MB_YESNOCANCEL;
+				break;
+			case EAppMsgType::CancelRetryContinue:
+				Buttons = MB_CANCELTRYCONTINUE;
+				break;
+			case EAppMsgType::Ok:
+			default:
+				Buttons = MB_OK;
+				break;
+		}
+		switch (MessageBoxW(nullptr, *Text, *Title, Buttons | MB_TASKMODAL))
+		{
+			case IDOK:
+				return EAppReturnType::Ok;
+			case IDYES:
+				return EAppReturnType::Yes;
+			case IDNO:
+				return EAppReturnType::No;
+			case IDCANCEL:
+				return EAppReturnType::Cancel;
+			case IDTRYAGAIN:
+				return EAppReturnType::Retry;
+			case IDCONTINUE:
+				return EAppReturnType::Continue;
+			default:
+				// The box could not be shown: answer as nobody would have.
+				return FMessageDialog::GetUnattendedAnswer(MessageType);
+		}
+	}
+#else
+	bool IsStandardInputATerminal()
+	{
+		return isatty(STDIN_FILENO) == 1;
+	}
+
+	// Shows the dialog on the terminal and waits for the end of a line (or of the input).
+	EAppReturnType::Type ShowOnTerminal(EAppMsgType::Type MessageType, const FString& Text, const FString& Title)
+	{
+		std::fprintf(stderr, "%s\n%s\n[Press Enter to continue]\n", FTCHARToUTF8(*Title).Get(),
+					 FTCHARToUTF8(*Text).Get());
+		std::fflush(stderr);
+		// Unbuffered, so that nothing typed after the Enter is taken from later readers.
+		for (;;)
+		{
+			char Byte = 0;
+			const ssize_t Got = read(STDIN_FILENO, &Byte, 1);
+			if ((Got < 0 && errno == EINTR))
+			{
+				continue;
+			}
+			if (Got <= 0 || Byte == '\n')
+			{
+				break;
+			}
+		}
+		return FMessageDialog::GetUnattendedAnswer(MessageType);
+	}
+#endif
+} // namespace
+
+FMessageDialogSpy::FMessageDialogSpy()
+{
+	FSpies& Spies = GetSpies();
+	std::lock_guard<std::mutex> Lock(Spies.Mutex);
+	Spies.Live.push_back(this);
+}
+
+FMessageDialogSpy::~FMessageDialogSpy()
+{
+	FSpies& Spies = GetSpies();
+	std::lock_guard<std::mutex> Lock(Spies.Mutex);
+	for (auto It = Spies.Live.begin(); It != Spies.Live.end(); ++It)
+	{
+		if (*It == this)
+		{
+			Spies.Live.erase(It);
+			break;
+		}
+	}
+}
+
+TArray<FShownMessageDialog> FMessageDialogSpy::GetDialogs() const
+{
+	std::lock_guard<std::mutex> Lock(Mutex);
+	return Dialogs;
+}
+
+int32 FMessageDialogSpy::Num() const
+{
+	std::lock_guard<std::mutex> Lock(Mutex);
+	return Dialogs.Num();
+}
+
+void FMessageDialogSpy::Clear()
+{
+	std::lock_guard<std::mutex> Lock(Mutex);
+	Dialogs.Reset();
+}
+
+bool FMessageDialogSpy::RecordWithAll(const FShownMessageDialog& Dialog)
+{
+	FSpies& Spies = GetSpies();
+	std::lock_guard<std::mutex> Lock(Spies.Mutex);
+	for (FMessageDialogSpy* Spy : Spies.Live)
+	{
+		std::lock_guard<std::mutex> SpyLock(Spy->Mutex);
+		Spy->Dialogs.Add(Dialog);
+	}
+	return !Spies.Live.empty();
+}
+
+EAppReturnType::Type FMessageDialog::GetUnattendedAnswer(EAppMsgType::Type MessageType)
+{
+	switch (MessageType)
+	{
+		case EAppMsgType::Ok:
+			return EAppReturnType::Ok;
+		case EAppMsgType::YesNo:
+		case EAppMsgType::YesNoYesAllNoAll:
+			return EAppReturnType::No;
+		case EAppMsgType::OkCancel:
+		case EAppMsgType::YesNoCancel:
+		case EAppMsgType::CancelRetryContinue:
+			return EAppReturnType::Cancel;
+		default:
+			return EAppReturnType::Yes;
+	}
+}
+
+FText FMessageDialog::GetDefaultTitle()
+{
+	return NSLOCTEXT("MessageDialog", "DefaultMessageTitle", "Message");
+}
+
+EAppReturnType::Type FMessageDialog::Open(EAppMsgType::Type MessageType, const FText& Message, const FText* OptTitle)
+{
+	FShownMessageDialog Dialog;
+	Dialog.Type = MessageType;
+	Dialog.Text = Message.ToString();
+	Dialog.Title = (OptTitle ? *OptTitle : GetDefaultTitle()).ToString();
+	Dialog.bDefaultTitle = OptTitle == nullptr;
+	Dialog.Answer = GetUnattendedAnswer(MessageType);
+
+	const bool bSpied = FMessageDialogSpy::RecordWithAll(Dialog);
+	bool bUnattended = bSpied || FApp::IsUnattended();
+#if !PLATFORM_WINDOWS
+	bUnattended = bUnattended || !IsStandardInputATerminal();
+#endif
+	if (bUnattended)
+	{
+		UE_LOG(LogMessageDialog, Display, TEXT("%s"), *Dialog.Text);
+		return Dialog.Answer;
+	}
+#if PLATFORM_WINDOWS
+	return ShowMessageBox(MessageType, Dialog.Text, Dialog.Title);
+#else
+	return ShowOnTerminal(MessageType, Dialog.Text, Dialog.Title);
+#endif
+}

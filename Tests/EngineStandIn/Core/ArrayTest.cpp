@@ -1,0 +1,108 @@
+#include "CoreMinimal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+	std::vector<int32> Items(const TArray<int32>& Array)
+	{
+		std::vector<int32> Result;
+		for (int32 Item : Array)
+		{
+			Result.push_back(Item);
+		}
+		return Result;
+	}
+} // namespace
+
+TEST(ArrayTest, RemoveTakesEveryEqualElementAndKeepsTheOrderOfTheRest)
+{
+	struct FCase
+	{
+		const char* Name;
+		TArray<int32> Before;
+		int32 Item;
+		int32 Removed;
+		std::vector<int32> After;
+	};
+	const FCase Cases[] = {
+		{"absent", {1, 2, 3}, 9, 0, {1, 2, 3}},
+		{"once", {1, 2, 3}, 2, 1, {1, 3}},
+		{"three times, spread", {7, 1, 7, 2, 7, 3}, 7, 3, {1, 2, 3}},
+		{"all of them", {5, 5, 5}, 5, 3, {}},
+		{"empty array", {}, 5, 0, {}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		TArray<int32> Array = Case.Before;
+		EXPECT_EQ(Array.Remove(Case.Item), Case.Removed);
+		EXPECT_EQ(Items(Array), Case.After);
+		EXPECT_EQ(Array.Num(), int32(Case.After.size()));
+	}
+
+	// Shared elements released by Remove are gone once it returns.
+	TSharedPtr<int32> Kept = MakeShareable(new int32(1));
+	TSharedPtr<int32> Dropped = MakeShareable(new int32(2));
+	TArray<TSharedPtr<int32>> Shared = {Kept, Dropped, Kept, Dropped};
+	const TSharedPtr<int32> Probe = Dropped;
+	Dropped.Reset();
+	EXPECT_EQ(Shared.Remove(Probe), 2);
+	EXPECT_EQ(Probe.GetSharedReferenceCount(), 1);
+	EXPECT_EQ(Shared.Num(), 2);
+	EXPECT_EQ(Shared[0], Kept);
+	EXPECT_EQ(Shared[1], Kept);
+}
+
+TEST(ArrayTest, AddsRemovesAtAndIteratesInOrder)
+{
+	TArray<FString> Names;
+	EXPECT_EQ(Names.Add(TEXT("a")), 0);
+	EXPECT_EQ(Names.Add(TEXT("b")), 1);
+	EXPECT_EQ(Names.Add(TEXT("c")), 2);
+	EXPECT_EQ(Names.Add(TEXT("d")), 3);
+	EXPECT_EQ(Names.AddUnique(TEXT("B")), 1) << "FString compares without case";
+	Names.RemoveAt(1);
+	Names.RemoveAt(1, 2);
+	ASSERT_EQ(Names.Num(), 1);
+	EXPECT_TRUE(Names[0].Equals(TEXT("a")));
+	EXPECT_EQ(Names.RemoveSingle(TEXT("x")), 0);
+
+	TArray<int32> Numbers = {4, 5, 6};
+	std::vector<int32> Seen;
+	for (int32& Number : Numbers)
+	{
+		Seen.push_back(Number);
+		Number *= 10;
+	}
+	EXPECT_EQ(Seen, (std::vector<int32>{4, 5, 6}));
+	EXPECT_EQ(Items(Numbers), (std::vector<int32>{40, 50, 60}));
+	EXPECT_EQ(Numbers.Find(50), 1);
+	EXPECT_EQ(Numbers.Find(7), INDEX_NONE);
+
+	TArray<int32> Moved = std::move(Numbers);
+	EXPECT_EQ(Numbers.Num(), 0);
+	TArray<int32>& Alias = Moved;
+	Moved = std::move(Alias);
+	EXPECT_EQ(Items(Moved), (std::vector<int32>{40, 50, 60})) << "moved onto itself, an array keeps its elements";
+}
+
+TEST(ArrayTest, StopsOnABadIndexOrAChangeDuringIteration)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	TArray<int32> Numbers = {1, 2};
+	EXPECT_DEATH(Numbers[2], "Array index out of bounds: 2 from an array of size 2");
+	EXPECT_DEATH(Numbers.RemoveAt(1, 2), "Index \\+ Count <= Num");
+	EXPECT_DEATH(
+		{
+			for (int32 Number : Numbers)
+			{
+				Numbers.Add(Number);
+			}
+		},
+		"Array has changed during ranged-for iteration");
+	EXPECT_DEATH(Numbers.Add(Numbers[0]), "comes from the container being modified");
+}
