@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -45,6 +46,9 @@ namespace Kestovan::Editor
 			std::mutex Mutex;
 			std::condition_variable Changed;
 			std::set<std::pair<EExpectKind, std::string>> Table;
+			// How often each subscription has arrived, so that an expect also sees one that came and
+			// went again before the waiting thread looked.
+			std::map<std::pair<EExpectKind, std::string>, uint64_t> Arrivals;
 			bool bPluginAccepted = false;
 			std::vector<uint8_t> Outgoing;
 			bool bMovesDone = false;
@@ -151,7 +155,9 @@ namespace Kestovan::Editor
 			std::string Line;
 			bool bTooLong = false;
 			size_t Number = 0;
-			auto Fail = [&](const std::string& Problem) {
+			bool bDropReported = false;
+			auto Fail = [&](const std::string& Problem)
+			{
 				Log::Info(SourceName + ":" + std::to_string(Number) + ": " + Problem);
 				Shared.RequestExit(ExitFailure);
 			};
@@ -196,12 +202,15 @@ namespace Kestovan::Editor
 						}
 						if (bSent)
 						{
+							bDropReported = false;
 							Shared.Waker.Signal();
 						}
-						else
+						else if (!bDropReported)
 						{
-							Log::Info(SourceName + ":" + std::to_string(Number) + ": no plug-in is connected; " +
-									  (Move.Kind == EMoveKind::Camera ? "camera" : "model") + " move dropped");
+							// Once per stretch without a plug-in, not once per move.
+							bDropReported = true;
+							Log::Info(SourceName + ":" + std::to_string(Number) +
+									  ": no plug-in is connected; moves are dropped until one is");
 						}
 						break;
 					}
@@ -212,10 +221,13 @@ namespace Kestovan::Editor
 					{
 						std::unique_lock<std::mutex> Lock(Shared.Mutex);
 						const auto Key = std::make_pair(Move.Expect, Move.Id);
-						const bool bKept =
-							Shared.Changed.wait_for(Lock, std::chrono::duration<double>(TimeoutSeconds), [&] {
-								return Shared.Table.count(Key) > 0 || Shared.bExitRequested;
-							});
+						const uint64_t ArrivedBefore = Shared.Arrivals[Key];
+						const bool bKept = Shared.Changed.wait_for(Lock, std::chrono::duration<double>(TimeoutSeconds),
+																   [&] {
+																	   return Shared.Table.count(Key) > 0 ||
+																			  Shared.Arrivals[Key] != ArrivedBefore ||
+																			  Shared.bExitRequested;
+																   });
 						if (!bKept)
 						{
 							Lock.unlock();
@@ -511,7 +523,8 @@ namespace Kestovan::Editor
 						UpdateTable(Frame);
 						return true;
 					default:
-						Violation(std::string("a ") + FrameTypeName(Frame.Type) + " frame, which only the controller sends");
+						Violation(std::string("a ") + FrameTypeName(Frame.Type) +
+								  " frame, which only the controller sends");
 						return false;
 				}
 			}
@@ -547,6 +560,7 @@ namespace Kestovan::Editor
 					if (bKeep)
 					{
 						Shared.Table.insert({Kind, Frame.Text1});
+						++Shared.Arrivals[{Kind, Frame.Text1}];
 					}
 					else
 					{
@@ -662,7 +676,8 @@ namespace Kestovan::Editor
 		for (size_t I = 0; I < Arguments.size(); ++I)
 		{
 			const std::string& Argument = Arguments[I];
-			auto Value = [&](std::string& Out) {
+			auto Value = [&](std::string& Out)
+			{
 				if (I + 1 >= Arguments.size())
 				{
 					OutError = Argument + " needs a value";
@@ -805,11 +820,12 @@ namespace Kestovan::Editor
 			return ExitFailure;
 		}
 		auto bMovesFinished = std::make_shared<std::atomic<bool>>(false);
-		std::thread Moves([Shared, bMovesFinished, Source = std::move(Source), SourceName,
-							  Timeout = Options.TimeoutSeconds]() mutable {
-			PlayMoves(*Shared, std::move(Source), SourceName, Timeout);
-			bMovesFinished->store(true);
-		});
+		std::thread Moves(
+			[Shared, bMovesFinished, Source = std::move(Source), SourceName, Timeout = Options.TimeoutSeconds]() mutable
+			{
+				PlayMoves(*Shared, std::move(Source), SourceName, Timeout);
+				bMovesFinished->store(true);
+			});
 		const int Code = Server.Serve();
 		std::fflush(stdout);
 		std::fflush(stderr);

@@ -31,7 +31,8 @@ int main(int argc, char** argv)
 		const std::string Program = Kestovan::Platform::ExecutablePath();
 		if (Program.empty() || !Kestovan::Editor::RegisterInstallation(Program, Error))
 		{
-			Kestovan::Log::Info("--register: " + (Program.empty() ? std::string("this program's path is unknown") : Error));
+			Kestovan::Log::Info("--register: " +
+								(Program.empty() ? std::string("this program's path is unknown") : Error));
 			return Kestovan::Editor::ExitFailure;
 		}
 		Kestovan::Log::Info("registered " + Program);

@@ -14,7 +14,14 @@ namespace Kestovan::Editor
 			{
 				return "null";
 			}
-			char Text[32];
+			char Text[48];
+			// Whole numbers as plain integers; anything else in the fewest digits that read back as
+			// the same single precision value.
+			if (std::nearbyint(Value) == Value && std::fabs(Value) < 1e15f)
+			{
+				std::snprintf(Text, sizeof(Text), "%.0f", double(Value));
+				return Text;
+			}
 			for (int Digits = 1; Digits <= 9; ++Digits)
 			{
 				std::snprintf(Text, sizeof(Text), "%.*g", Digits, double(Value));

@@ -64,8 +64,9 @@ namespace Kestovan::Editor
 	{
 		HKEY Key = nullptr;
 		DWORD Disposition = 0;
-		LSTATUS Status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, KESTOVAN_WIDE("Software\\kestovan\\editor"), 0, nullptr,
-			REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &Key, &Disposition);
+		LSTATUS Status =
+			RegCreateKeyExW(HKEY_LOCAL_MACHINE, KESTOVAN_WIDE("Software\\kestovan\\editor"), 0, nullptr,
+							REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &Key, &Disposition);
 		if (Status != ERROR_SUCCESS)
 		{
 			OutError = "cannot create the registry key (status " + std::to_string(Status) + ")";
@@ -74,7 +75,7 @@ namespace Kestovan::Editor
 		const std::u16string Path = Utf16(ProgramPath);
 		// The stored data ends with its terminating null unit.
 		Status = RegSetValueExW(Key, KESTOVAN_WIDE("location"), 0, REG_SZ, reinterpret_cast<const BYTE*>(Path.c_str()),
-			DWORD((Path.size() + 1) * sizeof(char16_t)));
+								DWORD((Path.size() + 1) * sizeof(char16_t)));
 		RegCloseKey(Key);
 		if (Status != ERROR_SUCCESS)
 		{

@@ -50,7 +50,7 @@ namespace Kestovan::Editor
 		}
 
 		bool ParseValues(const std::vector<std::string>& Words, size_t First, size_t Count, float* Out,
-			std::string& OutError)
+						 std::string& OutError)
 		{
 			if (Words.size() > First + Count)
 			{
@@ -148,7 +148,7 @@ namespace Kestovan::Editor
 				OutError = "expect needs camera, model or box and an id";
 				return EParseResult::Error;
 			}
-			Move.Expect = Words[1] == "camera" ? EExpectKind::Camera
+			Move.Expect = Words[1] == "camera"	? EExpectKind::Camera
 						  : Words[1] == "model" ? EExpectKind::Model
 												: EExpectKind::Box;
 			if (!ParseId(Words[2], Move.Id, OutError))

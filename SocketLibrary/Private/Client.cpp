@@ -152,7 +152,8 @@ namespace Kestovan
 	const std::string& FClient::ControllerPath()
 	{
 		// The library lies in <installation>/app/bin/x64/; the controller at the installation's top.
-		static const std::string Path = [] {
+		static const std::string Path = []
+		{
 			const std::string Installation = ParentFolder(ParentFolder(ParentFolder(ParentFolder(LibraryPath()))));
 			return Installation + "/" + Platform::ControllerFileName();
 		}();
@@ -375,8 +376,8 @@ namespace Kestovan
 		Keep(ESubscriptionKind::Camera, "subscribeCameraWithID", Id, Label, std::move(Entry));
 	}
 
-	void FClient::SubscribeModel(
-		const char* Id, const char* Label, const std::array<float, 12>& Box, KestovanModelCallback Callback)
+	void FClient::SubscribeModel(const char* Id, const char* Label, const std::array<float, 12>& Box,
+								 KestovanModelCallback Callback)
 	{
 		FKept Entry;
 		Entry.Box = Box;
@@ -421,7 +422,8 @@ namespace Kestovan
 			if (bAccepted.load())
 			{
 				std::vector<uint8_t> Frames;
-				for (ESubscriptionKind Kind : {ESubscriptionKind::Box, ESubscriptionKind::Camera, ESubscriptionKind::Model})
+				for (ESubscriptionKind Kind :
+					 {ESubscriptionKind::Box, ESubscriptionKind::Camera, ESubscriptionKind::Model})
 				{
 					for (const auto& Each : Map(Kind))
 					{
@@ -457,8 +459,7 @@ namespace Kestovan
 		{
 			All.emplace_back(Entry.Order, ESubscriptionKind::Model, &Id, &Entry);
 		}
-		std::sort(All.begin(), All.end(),
-			[](const auto& A, const auto& B) { return std::get<0>(A) < std::get<0>(B); });
+		std::sort(All.begin(), All.end(), [](const auto& A, const auto& B) { return std::get<0>(A) < std::get<0>(B); });
 		for (const auto& [Order, Kind, Id, Entry] : All)
 		{
 			switch (Kind)
@@ -546,7 +547,7 @@ namespace Kestovan
 	}
 
 	FClient::ESessionEnd FClient::RunSession(Platform::FSocket& Socket, uint16_t Port, const std::string& Section,
-		const std::string& Project, bool& bOutWasAccepted)
+											 const std::string& Project, bool& bOutWasAccepted)
 	{
 		std::vector<uint8_t> Out;
 		size_t Sent = 0;
@@ -556,12 +557,14 @@ namespace Kestovan
 		bool bSessionAccepted = false;
 
 		// Ends the session with one logged reason.
-		auto Lose = [&](const std::string& Reason) {
+		auto Lose = [&](const std::string& Reason)
+		{
 			Log::Info("connection lost: " + Reason);
 			bOutWasAccepted = bSessionAccepted;
 			return ESessionEnd::Lost;
 		};
-		auto Violation = [&](const std::string& Reason) {
+		auto Violation = [&](const std::string& Reason)
+		{
 			Log::Info("protocol error: " + Reason + "; closing the connection");
 			bOutWasAccepted = bSessionAccepted;
 			return ESessionEnd::Lost;
@@ -696,7 +699,7 @@ namespace Kestovan
 							}
 							const auto& V = Frame.Numbers;
 							Callback(Frame.Text1.c_str(), V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9],
-								V[10], V[11], V[12]);
+									 V[10], V[11], V[12]);
 							break;
 						}
 						case EFrameType::ModelUpdate:
@@ -720,8 +723,8 @@ namespace Kestovan
 								break;
 							}
 							const auto& V = Frame.Numbers;
-							Callback(Frame.Text1.c_str(), Frame.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6],
-								V[7], V[8], V[9], V[10], V[11]);
+							Callback(Frame.Text1.c_str(), Frame.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7],
+									 V[8], V[9], V[10], V[11]);
 							break;
 						}
 						default:

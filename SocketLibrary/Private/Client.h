@@ -52,7 +52,7 @@ namespace Kestovan
 		void SubscribeBox(const char* Id, const char* Label, const std::array<float, 12>& Box);
 		void SubscribeCamera(const char* Id, const char* Label, KestovanCameraCallback Callback);
 		void SubscribeModel(const char* Id, const char* Label, const std::array<float, 12>& Box,
-			KestovanModelCallback Callback);
+							KestovanModelCallback Callback);
 		void Unsubscribe(ESubscriptionKind Kind, const char* Id);
 		void EmptyLists();
 
@@ -80,7 +80,7 @@ namespace Kestovan
 		void Run(uint16_t Port, std::string Section, std::string Project);
 		bool WaitConnected(Platform::FSocket& Socket, std::string& OutError);
 		ESessionEnd RunSession(Platform::FSocket& Socket, uint16_t Port, const std::string& Section,
-			const std::string& Project, bool& bOutWasAccepted);
+							   const std::string& Project, bool& bOutWasAccepted);
 		void SayGoodbye(Platform::FSocket& Socket, std::vector<uint8_t>& Out, size_t Sent, bool bAcceptedSession);
 		void AppendKeptFrames(std::vector<uint8_t>& Out) const;
 		FKeptMap& Map(ESubscriptionKind Kind);

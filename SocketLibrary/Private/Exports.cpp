@@ -132,10 +132,12 @@ extern "C"
 #ifndef KESTOVAN_WITHOUT_subscribeChannel
 	KESTOVAN_SOCKET_API int32_t subscribeChannel(const char* channel)
 	{
-		Guarded("subscribeChannel", [&] {
-			Kestovan::Log::Info(std::string("subscribeChannel: this controller offers no channels; \"") +
-								(channel ? channel : "") + "\" ignored");
-		});
+		Guarded("subscribeChannel",
+				[&]
+				{
+					Kestovan::Log::Info(std::string("subscribeChannel: this controller offers no channels; \"") +
+										(channel ? channel : "") + "\" ignored");
+				});
 		return 0;
 	}
 #endif
@@ -156,11 +158,14 @@ extern "C"
 
 #ifndef KESTOVAN_WITHOUT_subscribeBoundingBox
 	KESTOVAN_SOCKET_API void subscribeBoundingBox(const char* id, const char* label, float pox, float poy, float poz,
-		float vxx, float vxy, float vxz, float vyx, float vyy, float vyz, float vzx, float vzy, float vzz)
+												  float vxx, float vxy, float vxz, float vyx, float vyy, float vyz,
+												  float vzx, float vzy, float vzz)
 	{
-		Guarded("subscribeBoundingBox", [&] {
-			FClient::Get().SubscribeBox(id, label, {pox, poy, poz, vxx, vxy, vxz, vyx, vyy, vyz, vzx, vzy, vzz});
-		});
+		Guarded(
+			"subscribeBoundingBox",
+			[&] {
+				FClient::Get().SubscribeBox(id, label, {pox, poy, poz, vxx, vxy, vxz, vyx, vyy, vyz, vzx, vzy, vzz});
+			});
 	}
 #endif
 
@@ -173,13 +178,14 @@ extern "C"
 
 #ifndef KESTOVAN_WITHOUT_subscribeModelWithID
 	KESTOVAN_SOCKET_API void subscribeModelWithID(const char* id, const char* label, float pox, float poy, float poz,
-		float vxx, float vxy, float vxz, float vyx, float vyy, float vyz, float vzx, float vzy, float vzz,
-		KestovanModelCallback callback)
+												  float vxx, float vxy, float vxz, float vyx, float vyy, float vyz,
+												  float vzx, float vzy, float vzz, KestovanModelCallback callback)
 	{
-		Guarded("subscribeModelWithID", [&] {
-			FClient::Get().SubscribeModel(
-				id, label, {pox, poy, poz, vxx, vxy, vxz, vyx, vyy, vyz, vzx, vzy, vzz}, callback);
-		});
+		Guarded("subscribeModelWithID",
+				[&] {
+					FClient::Get().SubscribeModel(
+						id, label, {pox, poy, poz, vxx, vxy, vxz, vyx, vyy, vyz, vzx, vzy, vzz}, callback);
+				});
 	}
 #endif
 

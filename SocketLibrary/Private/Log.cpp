@@ -7,7 +7,7 @@ namespace Kestovan::Log
 {
 	namespace
 	{
-		std::atomic<const char*> LinePrefix{""};
+		std::atomic<const char*> LinePrefix{"KestovanSocket: "};
 		std::atomic<bool> bDebug{false};
 	} // namespace
 

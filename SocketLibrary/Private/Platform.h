@@ -99,7 +99,7 @@ namespace Kestovan::Platform
 	// Starts Program with Arguments, detached (it outlives this process and leaves no zombie), with
 	// standard input from the null device and standard output and error inherited. No shell.
 	bool StartDetachedProcess(const std::string& Program, const std::vector<std::string>& Arguments,
-		std::string& OutError);
+							  std::string& OutError);
 
 	// Full path (UTF-8) of the module that holds this code: the library file or the program.
 	std::string ThisModulePath();

@@ -326,11 +326,13 @@ namespace Kestovan
 
 	void EncodeHello(std::vector<uint8_t>& Out, const std::string& Section, const std::string& Project)
 	{
-		PutFrame(Out, EFrameType::Hello, [&] {
-			PutU16(Out, ProtocolVersion);
-			PutText(Out, Section);
-			PutText(Out, Project);
-		});
+		PutFrame(Out, EFrameType::Hello,
+				 [&]
+				 {
+					 PutU16(Out, ProtocolVersion);
+					 PutText(Out, Section);
+					 PutText(Out, Project);
+				 });
 	}
 
 	void EncodeWelcome(std::vector<uint8_t>& Out)
@@ -343,32 +345,38 @@ namespace Kestovan
 		PutFrame(Out, EFrameType::Goodbye, [] {});
 	}
 
-	void EncodeSubscribeBox(
-		std::vector<uint8_t>& Out, const std::string& Id, const std::string& Label, const std::array<float, 12>& Box)
+	void EncodeSubscribeBox(std::vector<uint8_t>& Out, const std::string& Id, const std::string& Label,
+							const std::array<float, 12>& Box)
 	{
-		PutFrame(Out, EFrameType::SubscribeBox, [&] {
-			PutText(Out, Id);
-			PutText(Out, Label);
-			PutFloats<12>(Out, Box.data());
-		});
+		PutFrame(Out, EFrameType::SubscribeBox,
+				 [&]
+				 {
+					 PutText(Out, Id);
+					 PutText(Out, Label);
+					 PutFloats<12>(Out, Box.data());
+				 });
 	}
 
 	void EncodeSubscribeCamera(std::vector<uint8_t>& Out, const std::string& Id, const std::string& Label)
 	{
-		PutFrame(Out, EFrameType::SubscribeCamera, [&] {
-			PutText(Out, Id);
-			PutText(Out, Label);
-		});
+		PutFrame(Out, EFrameType::SubscribeCamera,
+				 [&]
+				 {
+					 PutText(Out, Id);
+					 PutText(Out, Label);
+				 });
 	}
 
-	void EncodeSubscribeModel(
-		std::vector<uint8_t>& Out, const std::string& Id, const std::string& Label, const std::array<float, 12>& Box)
+	void EncodeSubscribeModel(std::vector<uint8_t>& Out, const std::string& Id, const std::string& Label,
+							  const std::array<float, 12>& Box)
 	{
-		PutFrame(Out, EFrameType::SubscribeModel, [&] {
-			PutText(Out, Id);
-			PutText(Out, Label);
-			PutFloats<12>(Out, Box.data());
-		});
+		PutFrame(Out, EFrameType::SubscribeModel,
+				 [&]
+				 {
+					 PutText(Out, Id);
+					 PutText(Out, Label);
+					 PutFloats<12>(Out, Box.data());
+				 });
 	}
 
 	void EncodeUnsubscribe(std::vector<uint8_t>& Out, EFrameType Type, const std::string& Id)
@@ -378,20 +386,24 @@ namespace Kestovan
 
 	void EncodeCameraUpdate(std::vector<uint8_t>& Out, const std::string& Id, const std::array<float, 13>& Values)
 	{
-		PutFrame(Out, EFrameType::CameraUpdate, [&] {
-			PutText(Out, Id);
-			PutFloats<13>(Out, Values.data());
-		});
+		PutFrame(Out, EFrameType::CameraUpdate,
+				 [&]
+				 {
+					 PutText(Out, Id);
+					 PutFloats<13>(Out, Values.data());
+				 });
 	}
 
-	void EncodeModelUpdate(
-		std::vector<uint8_t>& Out, const std::string& Id, int32_t Visible, const std::array<float, 12>& Values)
+	void EncodeModelUpdate(std::vector<uint8_t>& Out, const std::string& Id, int32_t Visible,
+						   const std::array<float, 12>& Values)
 	{
-		PutFrame(Out, EFrameType::ModelUpdate, [&] {
-			PutText(Out, Id);
-			PutU32(Out, uint32_t(Visible));
-			PutFloats<12>(Out, Values.data());
-		});
+		PutFrame(Out, EFrameType::ModelUpdate,
+				 [&]
+				 {
+					 PutText(Out, Id);
+					 PutU32(Out, uint32_t(Visible));
+					 PutFloats<12>(Out, Values.data());
+				 });
 	}
 
 	void EncodeFrame(std::vector<uint8_t>& Out, const FFrame& Frame)
@@ -400,11 +412,13 @@ namespace Kestovan
 		{
 			case EFrameType::Hello:
 				// The version is part of the frame; keep it as decoded.
-				PutFrame(Out, EFrameType::Hello, [&] {
-					PutU16(Out, Frame.Version);
-					PutText(Out, Frame.Text1);
-					PutText(Out, Frame.Text2);
-				});
+				PutFrame(Out, EFrameType::Hello,
+						 [&]
+						 {
+							 PutU16(Out, Frame.Version);
+							 PutText(Out, Frame.Text1);
+							 PutText(Out, Frame.Text2);
+						 });
 				return;
 			case EFrameType::Welcome:
 				PutFrame(Out, EFrameType::Welcome, [&] { PutU16(Out, Frame.Version); });
@@ -435,8 +449,8 @@ namespace Kestovan
 		}
 	}
 
-	EDecodeStatus DecodeFrame(
-		const uint8_t* Data, size_t Size, FFrame& OutFrame, size_t& OutConsumed, std::string& OutError)
+	EDecodeStatus DecodeFrame(const uint8_t* Data, size_t Size, FFrame& OutFrame, size_t& OutConsumed,
+							  std::string& OutError)
 	{
 		OutConsumed = 0;
 		if (Size < FrameHeaderBytes)
@@ -453,8 +467,8 @@ namespace Kestovan
 		}
 		if (Length > MaxFrameBytes)
 		{
-			OutError = "frame of " + std::to_string(Length) + " bytes exceeds the limit of " +
-					   std::to_string(MaxFrameBytes);
+			OutError =
+				"frame of " + std::to_string(Length) + " bytes exceeds the limit of " + std::to_string(MaxFrameBytes);
 			return EDecodeStatus::Error;
 		}
 		if (!IsKnownType(Data[FrameHeaderBytes]) && Size > FrameHeaderBytes)

@@ -67,14 +67,14 @@ namespace Kestovan
 	void EncodeWelcome(std::vector<uint8_t>& Out);
 	void EncodeGoodbye(std::vector<uint8_t>& Out);
 	void EncodeSubscribeBox(std::vector<uint8_t>& Out, const std::string& Id, const std::string& Label,
-		const std::array<float, 12>& Box);
+							const std::array<float, 12>& Box);
 	void EncodeSubscribeCamera(std::vector<uint8_t>& Out, const std::string& Id, const std::string& Label);
 	void EncodeSubscribeModel(std::vector<uint8_t>& Out, const std::string& Id, const std::string& Label,
-		const std::array<float, 12>& Box);
+							  const std::array<float, 12>& Box);
 	void EncodeUnsubscribe(std::vector<uint8_t>& Out, EFrameType Type, const std::string& Id);
 	void EncodeCameraUpdate(std::vector<uint8_t>& Out, const std::string& Id, const std::array<float, 13>& Values);
-	void EncodeModelUpdate(
-		std::vector<uint8_t>& Out, const std::string& Id, int32_t Visible, const std::array<float, 12>& Values);
+	void EncodeModelUpdate(std::vector<uint8_t>& Out, const std::string& Id, int32_t Visible,
+						   const std::array<float, 12>& Values);
 	// Any frame from its decoded form (used to re-encode and compare).
 	void EncodeFrame(std::vector<uint8_t>& Out, const FFrame& Frame);
 
@@ -86,8 +86,8 @@ namespace Kestovan
 	};
 
 	// Decodes the frame at the start of Data. Never reads past Size bytes.
-	EDecodeStatus DecodeFrame(
-		const uint8_t* Data, size_t Size, FFrame& OutFrame, size_t& OutConsumed, std::string& OutError);
+	EDecodeStatus DecodeFrame(const uint8_t* Data, size_t Size, FFrame& OutFrame, size_t& OutConsumed,
+							  std::string& OutError);
 
 	// Collects bytes from a stream and hands out whole frames. It holds at most one frame's bytes
 	// plus whatever arrived after it in the same read, and never grows past 2 * (header + frame).

@@ -320,7 +320,7 @@ namespace Kestovan::Platform
 	}
 
 	bool StartDetachedProcess(const std::string& Program, const std::vector<std::string>& Arguments,
-		std::string& OutError)
+							  std::string& OutError)
 	{
 		// Everything the child needs is prepared before fork: between fork and exec it only makes
 		// async-signal-safe calls, as a multi-threaded parent requires.
@@ -403,7 +403,9 @@ namespace Kestovan::Platform
 
 	bool FileExists(const std::string& Path)
 	{
-		struct stat Info{};
+		struct stat Info
+		{
+		};
 		return ::stat(Path.c_str(), &Info) == 0 && S_ISREG(Info.st_mode);
 	}
 

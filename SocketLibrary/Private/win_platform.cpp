@@ -26,7 +26,8 @@ namespace Kestovan::Platform
 			{
 				return std::string();
 			}
-			const int Size = WideCharToMultiByte(CP_UTF8, 0, Wide.data(), int(Wide.size()), nullptr, 0, nullptr, nullptr);
+			const int Size =
+				WideCharToMultiByte(CP_UTF8, 0, Wide.data(), int(Wide.size()), nullptr, 0, nullptr, nullptr);
 			std::string Out(size_t(Size), '\0');
 			WideCharToMultiByte(CP_UTF8, 0, Wide.data(), int(Wide.size()), Out.data(), Size, nullptr, nullptr);
 			return Out;
@@ -48,7 +49,7 @@ namespace Kestovan::Platform
 		{
 			wchar_t* Message = nullptr;
 			FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-				nullptr, DWORD(Code), 0, reinterpret_cast<wchar_t*>(&Message), 0, nullptr);
+						   nullptr, DWORD(Code), 0, reinterpret_cast<wchar_t*>(&Message), 0, nullptr);
 			std::string Text = std::string(What) + ": error " + std::to_string(Code);
 			if (Message)
 			{
@@ -143,7 +144,8 @@ namespace Kestovan::Platform
 		{
 			HANDLE Copy = nullptr;
 			if (Handle && Handle != INVALID_HANDLE_VALUE &&
-				DuplicateHandle(GetCurrentProcess(), Handle, GetCurrentProcess(), &Copy, 0, TRUE, DUPLICATE_SAME_ACCESS))
+				DuplicateHandle(GetCurrentProcess(), Handle, GetCurrentProcess(), &Copy, 0, TRUE,
+								DUPLICATE_SAME_ACCESS))
 			{
 				return Copy;
 			}
@@ -155,7 +157,8 @@ namespace Kestovan::Platform
 	{
 		// Started once and never cleaned up: WSACleanup is not allowed while the DLL unloads, and
 		// the count is the process's anyway.
-		static const bool bReady = [] {
+		static const bool bReady = []
+		{
 			WSADATA Data;
 			return WSAStartup(MAKEWORD(2, 2), &Data) == 0;
 		}();
@@ -228,7 +231,7 @@ namespace Kestovan::Platform
 		SetNoDelay(Handle);
 		const sockaddr_in Address = LoopbackAddress(Port);
 		if (WSAConnect(Handle, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address), nullptr, nullptr, nullptr,
-				nullptr) != 0)
+					   nullptr) != 0)
 		{
 			const int Code = WSAGetLastError();
 			if (!WouldBlock(Code))
@@ -450,7 +453,7 @@ namespace Kestovan::Platform
 	}
 
 	bool StartDetachedProcess(const std::string& Program, const std::vector<std::string>& Arguments,
-		std::string& OutError)
+							  std::string& OutError)
 	{
 		const std::wstring WideProgram = Wide(Program);
 		std::wstring CommandLine;
@@ -461,7 +464,7 @@ namespace Kestovan::Platform
 		}
 		SECURITY_ATTRIBUTES Inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
 		HANDLE NullInput = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &Inherit,
-			OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+									   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 		HANDLE Output = InheritableCopy(GetStdHandle(STD_OUTPUT_HANDLE));
 		HANDLE Error = InheritableCopy(GetStdHandle(STD_ERROR_HANDLE));
 		STARTUPINFOW Startup{};
@@ -472,7 +475,7 @@ namespace Kestovan::Platform
 		Startup.hStdError = Error;
 		PROCESS_INFORMATION Process{};
 		const BOOL bStarted = CreateProcessW(WideProgram.c_str(), CommandLine.data(), nullptr, nullptr, TRUE,
-			CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &Startup, &Process);
+											 CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &Startup, &Process);
 		const DWORD Code = GetLastError();
 		for (HANDLE Handle : {Startup.hStdInput, Output, Error})
 		{
@@ -495,7 +498,7 @@ namespace Kestovan::Platform
 	{
 		HMODULE Module = nullptr;
 		if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-				reinterpret_cast<LPCWSTR>(&ThisModulePath), &Module))
+								reinterpret_cast<LPCWSTR>(&ThisModulePath), &Module))
 		{
 			return std::string();
 		}
@@ -558,7 +561,7 @@ namespace Kestovan::Platform
 	bool ReadWholeFile(const std::string& Path, size_t MaxBytes, std::string& OutData, std::string& OutError)
 	{
 		HANDLE File = CreateFileW(Wide(Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-			OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+								  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 		if (File == INVALID_HANDLE_VALUE)
 		{
 			OutError = ErrorText(Path.c_str(), int(GetLastError()));

@@ -54,7 +54,7 @@ extern "C"
 	 * six numbers of the controller's (see PROTOCOL.md). disconnect() waits for a running callback.
 	 */
 	typedef void (*KestovanCameraCallback)(const char* id, float v1, float v2, float v3, float v4, float v5, float v6,
-		float v7, float v8, float v9, float v10, float v11, float v12, float v13);
+										   float v7, float v8, float v9, float v10, float v11, float v12, float v13);
 
 	/*
 	 * Model update: runs on the library thread for each model update under an id whose model
@@ -63,7 +63,8 @@ extern "C"
 	 * during the call. disconnect() waits for a running callback.
 	 */
 	typedef void (*KestovanModelCallback)(const char* id, int32_t visible, float v1, float v2, float v3, float v4,
-		float v5, float v6, float v7, float v8, float v9, float v10, float v11, float v12);
+										  float v5, float v6, float v7, float v8, float v9, float v10, float v11,
+										  float v12);
 
 	/* The library's version text, e.g. "1.0.0"; static, valid while the library is loaded. */
 	KESTOVAN_SOCKET_API const char* getVersion(void);
@@ -123,15 +124,16 @@ extern "C"
 
 	/* Keeps a bounding-box subscription: PO, VX, VY, VZ (x, y, z each), engine units. */
 	KESTOVAN_SOCKET_API void subscribeBoundingBox(const char* id, const char* label, float pox, float poy, float poz,
-		float vxx, float vxy, float vxz, float vyx, float vyy, float vyz, float vzx, float vzy, float vzz);
+												  float vxx, float vxy, float vxz, float vyx, float vyy, float vyz,
+												  float vzx, float vzy, float vzz);
 
 	/* Drops the bounding-box subscription under `id`; when connected, the controller is told. */
 	KESTOVAN_SOCKET_API void unSubscribeBoundingBox(const char* id);
 
 	/* Keeps a model subscription with its box (as subscribeBoundingBox) and its update callback. */
 	KESTOVAN_SOCKET_API void subscribeModelWithID(const char* id, const char* label, float pox, float poy, float poz,
-		float vxx, float vxy, float vxz, float vyx, float vyy, float vyz, float vzx, float vzy, float vzz,
-		KestovanModelCallback callback);
+												  float vxx, float vxy, float vxz, float vyx, float vyy, float vyz,
+												  float vzx, float vzy, float vzz, KestovanModelCallback callback);
 
 	/* Drops the model subscription under `id`; when connected, the controller is told. */
 	KESTOVAN_SOCKET_API void unSubscribeModel(const char* id);
