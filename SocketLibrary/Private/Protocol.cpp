@@ -471,7 +471,7 @@ namespace Kestovan
 				"frame of " + std::to_string(Length) + " bytes exceeds the limit of " + std::to_string(MaxFrameBytes);
 			return EDecodeStatus::Error;
 		}
-		if (!IsKnownType(Data[FrameHeaderBytes]) && Size > FrameHeaderBytes)
+		if (Size > FrameHeaderBytes && !IsKnownType(Data[FrameHeaderBytes]))
 		{
 			OutError = "unknown frame type " + std::to_string(unsigned(Data[FrameHeaderBytes]));
 			return EDecodeStatus::Error;

@@ -3,7 +3,7 @@
 
 #include "SocketTestFixtures.h"
 
-using namespace KestovanSocketTest;
+using namespace KestovanSocketFixtures;
 using namespace std::chrono_literals;
 using EKind = FEvent::EKind;
 

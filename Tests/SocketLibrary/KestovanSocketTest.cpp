@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-using namespace KestovanSocketTest;
+using namespace KestovanSocketFixtures;
 using namespace std::chrono_literals;
 using EKind = FEvent::EKind;
 

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-using namespace KestovanSocketTest;
+using namespace KestovanSocketFixtures;
 using namespace std::chrono_literals;
 using namespace Kestovan;
 using EKind = FEvent::EKind;
@@ -135,12 +135,21 @@ namespace
 	std::vector<uint8_t> CameraUpdateWithId(const std::string& Id, int DeclaredLength = -1, size_t Numbers = 13)
 	{
 		const size_t Length = DeclaredLength < 0 ? Id.size() : size_t(DeclaredLength);
-		std::vector<uint8_t> Payload = {0x30, uint8_t(Length & 0xFF), uint8_t(Length >> 8)};
-		Payload.insert(Payload.end(), Id.begin(), Id.end());
-		Payload.insert(Payload.end(), Numbers * 4, 0);
-		const uint32_t Size = uint32_t(Payload.size());
-		std::vector<uint8_t> Frame = {uint8_t(Size), uint8_t(Size >> 8), uint8_t(Size >> 16), uint8_t(Size >> 24)};
-		Frame.insert(Frame.end(), Payload.begin(), Payload.end());
+		// The length field first (filled in at the end), then the type and the payload.
+		std::vector<uint8_t> Frame(4, 0);
+		Frame.push_back(0x30);
+		Frame.push_back(uint8_t(Length & 0xFF));
+		Frame.push_back(uint8_t(Length >> 8));
+		for (const char C : Id)
+		{
+			Frame.push_back(uint8_t(C));
+		}
+		Frame.resize(Frame.size() + Numbers * 4, 0);
+		const uint32_t Size = uint32_t(Frame.size() - 4);
+		for (int I = 0; I < 4; ++I)
+		{
+			Frame[size_t(I)] = uint8_t(Size >> (8 * I));
+		}
 		return Frame;
 	}
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace KestovanSocketTest
+namespace KestovanSocketFixtures
 {
 	const std::vector<std::string>& ExportNames()
 	{
@@ -230,4 +230,4 @@ namespace KestovanSocketTest
 	{
 		return "{\"type\":\"hello\",\"section\":\"" + Section + "\",\"project\":\"" + Project + "\"}";
 	}
-} // namespace KestovanSocketTest
+} // namespace KestovanSocketFixtures

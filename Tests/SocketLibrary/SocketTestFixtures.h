@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace KestovanSocketTest
+namespace KestovanSocketFixtures
 {
 	using namespace KestovanTest;
 
@@ -140,4 +140,4 @@ namespace KestovanSocketTest
 
 	// Record lines as the controller writes them.
 	std::string HelloLine(const std::string& Section, const std::string& Project);
-} // namespace KestovanSocketTest
+} // namespace KestovanSocketFixtures
