@@ -12,7 +12,7 @@
 int main(int argc, char** argv)
 {
 	Kestovan::Log::SetPrefix("KestovanEditor: ");
-	std::vector<std::string> Arguments(argv + 1, argv + argc);
+	const std::vector<std::string> Arguments = Kestovan::Platform::ProgramArguments(argc, argv);
 	Kestovan::Editor::FOptions Options;
 	std::string Error;
 	if (!Kestovan::Editor::ParseCommandLine(Arguments, Options, Error))

@@ -101,6 +101,9 @@ namespace Kestovan::Platform
 	bool StartDetachedProcess(const std::string& Program, const std::vector<std::string>& Arguments,
 							  std::string& OutError);
 
+	// The program's arguments (without its name) as UTF-8, whatever the system's code page.
+	std::vector<std::string> ProgramArguments(int Count, char** Values);
+
 	// Full path (UTF-8) of the module that holds this code: the library file or the program.
 	std::string ThisModulePath();
 	// Full path (UTF-8) of the running program.

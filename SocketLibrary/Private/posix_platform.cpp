@@ -370,6 +370,11 @@ namespace Kestovan::Platform
 		return true;
 	}
 
+	std::vector<std::string> ProgramArguments(int Count, char** Values)
+	{
+		return std::vector<std::string>(Values + (Count > 0 ? 1 : 0), Values + Count);
+	}
+
 	std::string ThisModulePath()
 	{
 		Dl_info Info{};

@@ -11,6 +11,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include "Platform.h"
 
@@ -202,7 +203,7 @@ namespace Kestovan::Platform
 		{
 			return FSocket();
 		}
-		FSocket Result(intptr_t(Handle));
+		FSocket Result{intptr_t(Handle)};
 		// No other program may take over the port while this one listens on it.
 		const BOOL On = TRUE;
 		setsockopt(Handle, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&On), sizeof(On));
@@ -227,7 +228,7 @@ namespace Kestovan::Platform
 		{
 			return FSocket();
 		}
-		FSocket Result(intptr_t(Handle));
+		FSocket Result{intptr_t(Handle)};
 		SetNoDelay(Handle);
 		const sockaddr_in Address = LoopbackAddress(Port);
 		if (WSAConnect(Handle, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address), nullptr, nullptr, nullptr,
@@ -492,6 +493,24 @@ namespace Kestovan::Platform
 		CloseHandle(Process.hThread);
 		CloseHandle(Process.hProcess);
 		return true;
+	}
+
+	std::vector<std::string> ProgramArguments(int Count, char** Values)
+	{
+		// The narrow arguments are in the ANSI code page; the wide command line has them all.
+		int WideCount = 0;
+		LPWSTR* Wides = CommandLineToArgvW(GetCommandLineW(), &WideCount);
+		if (!Wides)
+		{
+			return std::vector<std::string>(Values + (Count > 0 ? 1 : 0), Values + Count);
+		}
+		std::vector<std::string> Arguments;
+		for (int I = 1; I < WideCount; ++I)
+		{
+			Arguments.push_back(Utf8(Wides[I]));
+		}
+		LocalFree(Wides);
+		return Arguments;
 	}
 
 	std::string ThisModulePath()

@@ -8,9 +8,48 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <shellapi.h>
+
+// The arguments as UTF-8: the narrow ones would be in the ANSI code page.
+static std::vector<std::string> Utf8Arguments(int, char**)
+{
+	int Count = 0;
+	LPWSTR* Wides = CommandLineToArgvW(GetCommandLineW(), &Count);
+	std::vector<std::string> Out;
+	for (int I = 0; I < Count; ++I)
+	{
+		const int Size = WideCharToMultiByte(CP_UTF8, 0, Wides[I], -1, nullptr, 0, nullptr, nullptr);
+		std::string Text(size_t(Size > 0 ? Size - 1 : 0), '\0');
+		WideCharToMultiByte(CP_UTF8, 0, Wides[I], -1, Text.data(), Size, nullptr, nullptr);
+		Out.push_back(Text);
+	}
+	LocalFree(Wides);
+	return Out;
+}
+#else
+static std::vector<std::string> Utf8Arguments(int argc, char** argv)
+{
+	return std::vector<std::string>(argv, argv + argc);
+}
+#endif
 
 int main(int argc, char** argv)
 {
+	const std::vector<std::string> Arguments = Utf8Arguments(argc, argv);
+	std::vector<char*> Pointers;
+	for (const std::string& Each : Arguments)
+	{
+		Pointers.push_back(const_cast<char*>(Each.c_str()));
+	}
+	argc = int(Pointers.size());
+	argv = Pointers.data();
 	int Code = 0;
 	for (int I = 1; I < argc; ++I)
 	{

@@ -245,6 +245,10 @@ TEST(ControllerTest, ExitsWithTheCodeOfHowItsRunEnded)
 	WriteFile(Folder / "stdin-bad.txt", "wait 0\r\nquit please\n");
 	WriteFile(Folder / "stdin-quit.txt", "wait 0\nquit");
 	const std::string Bad = Utf8(Folder / "bad.script");
+	// Paths reach the controller as UTF-8 whatever the system's code page.
+	fs::create_directory(Folder.Path() / fs::u8path("caf\xC3\xA9"));
+	const fs::path Accented = Folder.Path() / fs::u8path("caf\xC3\xA9") / "bad.script";
+	fs::copy_file(Folder / "bad.script", Accented);
 	struct FCase
 	{
 		const char* Name;
@@ -261,6 +265,11 @@ TEST(ControllerTest, ExitsWithTheCodeOfHowItsRunEnded)
 		 {},
 		 1,
 		 "KestovanEditor: " + Bad + ":5: unknown move \"jump\""},
+		{"bad script line in a folder with an accent",
+		 {"--port", Port, "--script", Utf8(Accented)},
+		 {},
+		 1,
+		 "KestovanEditor: " + Utf8(Accented) + ":5: unknown move \"jump\""},
 		{"missing script", {"--port", Port, "--script", Utf8(Folder / "none.script")}, {}, 1, ""},
 		{"quit in a script",
 		 {"--port", Port, "--script", Utf8(Folder / "quit.script")},
