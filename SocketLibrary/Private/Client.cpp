@@ -167,7 +167,16 @@ namespace Kestovan
 		{
 			Thread.join();
 			LibraryThreadId.store(std::thread::id());
+			ReleaseWakerLocked();
 		}
+	}
+
+	void FClient::ReleaseWakerLocked()
+	{
+		// Nothing of the connection outlives it, so releasing the library afterwards closes no
+		// socket while it unloads. Exports signal the waker only under Mutex.
+		std::lock_guard<std::mutex> Lock(Mutex);
+		Waker.reset();
 	}
 
 	void FClient::Connect(const char* Section, const char* Project)
@@ -203,18 +212,15 @@ namespace Kestovan
 			Log::Info("connect: the platform's sockets are not available");
 			return;
 		}
-		if (!Waker)
+		auto NewWaker = std::make_unique<Platform::FWaker>();
+		if (!NewWaker->IsValid())
 		{
-			Waker = std::make_unique<Platform::FWaker>();
-			if (!Waker->IsValid())
-			{
-				Waker.reset();
-				Log::Info("connect: could not create the library thread's waker");
-				return;
-			}
+			Log::Info("connect: could not create the library thread's waker");
+			return;
 		}
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
+			Waker = std::move(NewWaker);
 			if (!SectionText.empty())
 			{
 				UpdateSection = SectionText;
@@ -223,7 +229,6 @@ namespace Kestovan
 		}
 		const uint16_t Port = PortFromEnvironment();
 		bStopRequested.store(false);
-		Waker->Drain();
 		Log::Debug("connecting to 127.0.0.1:" + std::to_string(Port));
 		Thread = std::thread(&FClient::Run, this, Port, std::move(SectionText), std::move(ProjectText));
 		LibraryThreadId.store(Thread.get_id());
@@ -247,6 +252,7 @@ namespace Kestovan
 		Waker->Signal();
 		Thread.join();
 		LibraryThreadId.store(std::thread::id());
+		ReleaseWakerLocked();
 	}
 
 	void FClient::SetUpdateSection(const char* Section)
@@ -345,7 +351,6 @@ namespace Kestovan
 				EncodeSubscribeModel(Frame, IdText, Entry.Label, Entry.Box);
 				break;
 		}
-		Platform::FWaker* Wake = nullptr;
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
 			Entry.Order = ++NextOrder;
@@ -353,12 +358,8 @@ namespace Kestovan
 			if (bAccepted.load())
 			{
 				QueueLocked(Frame);
-				Wake = Waker.get();
+				Waker->Signal();
 			}
-		}
-		if (Wake)
-		{
-			Wake->Signal();
 		}
 	}
 
@@ -392,7 +393,6 @@ namespace Kestovan
 		{
 			return;
 		}
-		Platform::FWaker* Wake = nullptr;
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
 			if (Map(Kind).erase(IdText) == 0)
@@ -405,18 +405,13 @@ namespace Kestovan
 				std::vector<uint8_t> Frame;
 				EncodeUnsubscribe(Frame, UnsubscribeType(Kind), IdText);
 				QueueLocked(Frame);
-				Wake = Waker.get();
+				Waker->Signal();
 			}
-		}
-		if (Wake)
-		{
-			Wake->Signal();
 		}
 	}
 
 	void FClient::EmptyLists()
 	{
-		Platform::FWaker* Wake = nullptr;
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
 			if (bAccepted.load())
@@ -431,15 +426,11 @@ namespace Kestovan
 					}
 				}
 				QueueLocked(Frames);
-				Wake = Waker.get();
+				Waker->Signal();
 			}
 			Boxes.clear();
 			Cameras.clear();
 			Models.clear();
-		}
-		if (Wake)
-		{
-			Wake->Signal();
 		}
 	}
 

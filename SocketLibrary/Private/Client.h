@@ -87,12 +87,14 @@ namespace Kestovan
 		void Keep(ESubscriptionKind Kind, const char* Operation, const char* Id, const char* Label, FKept Entry);
 		void QueueLocked(const std::vector<uint8_t>& Frame);
 		void JoinFinishedThreadLocked();
+		void ReleaseWakerLocked();
 
 		// Lifecycle: the thread object, its start and its join. Never taken on the library thread.
 		std::mutex LifecycleMutex;
 		std::thread Thread;
 		std::atomic<std::thread::id> LibraryThreadId{};
 		std::atomic<bool> bStopRequested{false};
+		// Made by Connect and released once its thread is joined; written under both mutexes.
 		std::unique_ptr<Platform::FWaker> Waker;
 
 		// Kept state, shared by the exports and the library thread.
