@@ -6,8 +6,9 @@
 // used. Wait() is the single place that blocks. A socket is used by one thread at a time; the
 // waker may be signalled from any thread.
 //
-// This file must not be included next to the public header's `connect`: it is the only way the
-// library reaches the system's socket calls, from sources that do not define the export.
+// This header includes no system socket header, so it may sit beside the public header (whose
+// `connect` clashes with them). Only the platform sources include those, and none of them defines
+// an export: the library's socket calls always reach the system's.
 #pragma once
 
 #include <cstddef>
