@@ -1,0 +1,793 @@
+#include "Client.h"
+
+#include "Log.h"
+#include "Protocol.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <tuple>
+
+namespace Kestovan
+{
+	namespace
+	{
+		// Back-off between connection attempts: short while a just-started controller comes up.
+		constexpr int FirstRetryMs = 20;
+		constexpr int LongestRetryMs = 500;
+		// How long a goodbye may take to leave, and how long to wait for the controller to close.
+		constexpr int GoodbyeSendMs = 1000;
+		constexpr int GoodbyeCloseMs = 500;
+		// Reads per wake-up, so that queued frames leave even while updates stream in.
+		constexpr int ReadsPerWake = 64;
+
+		uint16_t PortFromEnvironment()
+		{
+			const std::optional<std::string> Text = Platform::GetEnvironment("KESTOVAN_PORT");
+			if (!Text || Text->empty())
+			{
+				return DefaultPort;
+			}
+			char* End = nullptr;
+			const long Value = std::strtol(Text->c_str(), &End, 10);
+			if (End == Text->c_str() || *End != '\0' || Value < 1 || Value > 65535)
+			{
+				Log::Info("KESTOVAN_PORT \"" + *Text + "\" is not a port number from 1 to 65535; using " +
+						  std::to_string(DefaultPort));
+				return DefaultPort;
+			}
+			return uint16_t(Value);
+		}
+
+		// Outside text enters here: null, over-long or broken UTF-8 texts are refused with a reason.
+		bool AcceptText(const char* Operation, const char* What, const char* Text, std::string& Out)
+		{
+			if (!Text)
+			{
+				Log::Info(std::string(Operation) + ": the " + What + " is null; ignored");
+				return false;
+			}
+			Out = Text;
+			if (Out.size() > MaxTextBytes)
+			{
+				Log::Info(std::string(Operation) + ": the " + What + " is longer than " + std::to_string(MaxTextBytes) +
+						  " bytes; ignored");
+				return false;
+			}
+			if (!IsValidText(Out))
+			{
+				Log::Info(std::string(Operation) + ": the " + What + " is not valid UTF-8; ignored");
+				return false;
+			}
+			return true;
+		}
+
+		std::string ParentFolder(const std::string& Path)
+		{
+			const size_t Slash = Path.find_last_of("/\\");
+			return Slash == std::string::npos ? std::string() : Path.substr(0, Slash);
+		}
+
+		EFrameType UnsubscribeType(ESubscriptionKind Kind)
+		{
+			switch (Kind)
+			{
+				case ESubscriptionKind::Box:
+					return EFrameType::UnsubscribeBox;
+				case ESubscriptionKind::Camera:
+					return EFrameType::UnsubscribeCamera;
+				case ESubscriptionKind::Model:
+					break;
+			}
+			return EFrameType::UnsubscribeModel;
+		}
+
+		const char* UnsubscribeName(ESubscriptionKind Kind)
+		{
+			switch (Kind)
+			{
+				case ESubscriptionKind::Box:
+					return "unSubscribeBoundingBox";
+				case ESubscriptionKind::Camera:
+					return "unSubscribeCamera";
+				case ESubscriptionKind::Model:
+					break;
+			}
+			return "unSubscribeModel";
+		}
+
+		bool ControllerAnswers(uint16_t Port)
+		{
+			std::string Error;
+			Platform::FSocket Probe = Platform::FSocket::StartConnect(Port, Error);
+			if (!Probe.IsValid())
+			{
+				return false;
+			}
+			const Platform::FWaitResult Ready = Platform::Wait(&Probe, false, true, nullptr, 250);
+			return Ready.bWritable && Probe.FinishConnect(Error);
+		}
+	} // namespace
+
+	FClient& FClient::Get()
+	{
+		static FClient Instance;
+		return Instance;
+	}
+
+	FClient::~FClient()
+	{
+		// Runs when the library is released or the process exits. disconnect() should have come
+		// first; if not, the thread is stopped here. It cannot be joined on Windows, where this runs
+		// under the loader's lock, nor from the library thread itself.
+		if (!Thread.joinable())
+		{
+			return;
+		}
+		bStopRequested.store(true);
+		if (Waker)
+		{
+			Waker->Signal();
+		}
+#if defined(_WIN32)
+		Thread.detach();
+#else
+		if (Thread.get_id() == std::this_thread::get_id())
+		{
+			Thread.detach();
+		}
+		else
+		{
+			Thread.join();
+		}
+#endif
+	}
+
+	const std::string& FClient::LibraryPath()
+	{
+		static const std::string Path = Platform::ThisModulePath();
+		return Path;
+	}
+
+	const std::string& FClient::ControllerPath()
+	{
+		// The library lies in <installation>/app/bin/x64/; the controller at the installation's top.
+		static const std::string Path = []
+		{
+			const std::string Installation = ParentFolder(ParentFolder(ParentFolder(ParentFolder(LibraryPath()))));
+			return Installation + "/" + Platform::ControllerFileName();
+		}();
+		return Path;
+	}
+
+	void FClient::JoinFinishedThreadLocked()
+	{
+		// A thread asked to stop (from its own callback) is joined before anything new starts.
+		if (Thread.joinable() && bStopRequested.load())
+		{
+			Thread.join();
+			LibraryThreadId.store(std::thread::id());
+			ReleaseWakerLocked();
+		}
+	}
+
+	void FClient::ReleaseWakerLocked()
+	{
+		// Nothing of the connection outlives it, so releasing the library afterwards closes no
+		// socket while it unloads. Exports signal the waker only under Mutex.
+		std::lock_guard<std::mutex> Lock(Mutex);
+		Waker.reset();
+	}
+
+	void FClient::Connect(const char* Section, const char* Project)
+	{
+		std::string SectionText;
+		std::string ProjectText;
+		if ((Section && !AcceptText("connect", "section", Section, SectionText)) ||
+			(Project && !AcceptText("connect", "project name", Project, ProjectText)))
+		{
+			return;
+		}
+		if (std::this_thread::get_id() == LibraryThreadId.load())
+		{
+			if (bStopRequested.load())
+			{
+				Log::Info("connect: called from a callback after disconnect; ignored");
+			}
+			else
+			{
+				Log::Debug("connect: already connecting; ignored");
+			}
+			return;
+		}
+		std::lock_guard<std::mutex> Lifecycle(LifecycleMutex);
+		JoinFinishedThreadLocked();
+		if (Thread.joinable())
+		{
+			Log::Debug("connect: already connecting; ignored");
+			return;
+		}
+		if (!Platform::InitSockets())
+		{
+			Log::Info("connect: the platform's sockets are not available");
+			return;
+		}
+		auto NewWaker = std::make_unique<Platform::FWaker>();
+		if (!NewWaker->IsValid())
+		{
+			Log::Info("connect: could not create the library thread's waker");
+			return;
+		}
+		{
+			std::lock_guard<std::mutex> Lock(Mutex);
+			Waker = std::move(NewWaker);
+			if (!SectionText.empty())
+			{
+				UpdateSection = SectionText;
+			}
+			SectionText = UpdateSection;
+		}
+		const uint16_t Port = PortFromEnvironment();
+		bStopRequested.store(false);
+		Log::Debug("connecting to 127.0.0.1:" + std::to_string(Port));
+		Thread = std::thread(&FClient::Run, this, Port, std::move(SectionText), std::move(ProjectText));
+		LibraryThreadId.store(Thread.get_id());
+	}
+
+	void FClient::Disconnect()
+	{
+		if (std::this_thread::get_id() == LibraryThreadId.load())
+		{
+			// From a callback: the thread ends once the callback returns; someone else joins it.
+			bStopRequested.store(true);
+			return;
+		}
+		std::lock_guard<std::mutex> Lifecycle(LifecycleMutex);
+		if (!Thread.joinable())
+		{
+			Log::Debug("disconnect: not connected");
+			return;
+		}
+		bStopRequested.store(true);
+		Waker->Signal();
+		Thread.join();
+		LibraryThreadId.store(std::thread::id());
+		ReleaseWakerLocked();
+	}
+
+	void FClient::SetUpdateSection(const char* Section)
+	{
+		std::string Text;
+		if (!AcceptText("setUpdateSection", "section", Section, Text))
+		{
+			return;
+		}
+		std::lock_guard<std::mutex> Lock(Mutex);
+		UpdateSection = std::move(Text);
+	}
+
+	void FClient::StartController(const char* Argument)
+	{
+		std::string ArgumentText;
+		if (Argument && !AcceptText("startKestovan", "argument", Argument, ArgumentText))
+		{
+			return;
+		}
+		if (!Platform::InitSockets())
+		{
+			Log::Info("startKestovan: the platform's sockets are not available");
+			return;
+		}
+		const uint16_t Port = PortFromEnvironment();
+		if (ControllerAnswers(Port))
+		{
+			Log::Debug("startKestovan: a controller already answers on 127.0.0.1:" + std::to_string(Port) +
+					   "; not starting another");
+			return;
+		}
+		const std::string& Program = ControllerPath();
+		if (!Platform::FileExists(Program))
+		{
+			Log::Info("startKestovan: there is no controller at " + Program);
+			return;
+		}
+		std::vector<std::string> Arguments;
+		if (!ArgumentText.empty())
+		{
+			Arguments.push_back(ArgumentText);
+		}
+		Arguments.push_back("--port");
+		Arguments.push_back(std::to_string(Port));
+		std::string Error;
+		if (!Platform::StartDetachedProcess(Program, Arguments, Error))
+		{
+			Log::Info("startKestovan: could not start " + Program + ": " + Error);
+			return;
+		}
+		std::string CommandLine = Program;
+		for (const std::string& Each : Arguments)
+		{
+			CommandLine += " " + Each;
+		}
+		Log::Info("started the controller: " + CommandLine);
+	}
+
+	FClient::FKeptMap& FClient::Map(ESubscriptionKind Kind)
+	{
+		switch (Kind)
+		{
+			case ESubscriptionKind::Box:
+				return Boxes;
+			case ESubscriptionKind::Camera:
+				return Cameras;
+			case ESubscriptionKind::Model:
+				break;
+		}
+		return Models;
+	}
+
+	void FClient::QueueLocked(const std::vector<uint8_t>& Frame)
+	{
+		Pending.insert(Pending.end(), Frame.begin(), Frame.end());
+	}
+
+	void FClient::Keep(ESubscriptionKind Kind, const char* Operation, const char* Id, const char* Label, FKept Entry)
+	{
+		std::string IdText;
+		if (!AcceptText(Operation, "id", Id, IdText) || !AcceptText(Operation, "label", Label, Entry.Label))
+		{
+			return;
+		}
+		std::vector<uint8_t> Frame;
+		switch (Kind)
+		{
+			case ESubscriptionKind::Box:
+				EncodeSubscribeBox(Frame, IdText, Entry.Label, Entry.Box);
+				break;
+			case ESubscriptionKind::Camera:
+				EncodeSubscribeCamera(Frame, IdText, Entry.Label);
+				break;
+			case ESubscriptionKind::Model:
+				EncodeSubscribeModel(Frame, IdText, Entry.Label, Entry.Box);
+				break;
+		}
+		{
+			std::lock_guard<std::mutex> Lock(Mutex);
+			Entry.Order = ++NextOrder;
+			Map(Kind)[IdText] = std::move(Entry);
+			if (bAccepted.load())
+			{
+				QueueLocked(Frame);
+				Waker->Signal();
+			}
+		}
+	}
+
+	void FClient::SubscribeBox(const char* Id, const char* Label, const std::array<float, 12>& Box)
+	{
+		FKept Entry;
+		Entry.Box = Box;
+		Keep(ESubscriptionKind::Box, "subscribeBoundingBox", Id, Label, std::move(Entry));
+	}
+
+	void FClient::SubscribeCamera(const char* Id, const char* Label, KestovanCameraCallback Callback)
+	{
+		FKept Entry;
+		Entry.Camera = Callback;
+		Keep(ESubscriptionKind::Camera, "subscribeCameraWithID", Id, Label, std::move(Entry));
+	}
+
+	void FClient::SubscribeModel(const char* Id, const char* Label, const std::array<float, 12>& Box,
+								 KestovanModelCallback Callback)
+	{
+		FKept Entry;
+		Entry.Box = Box;
+		Entry.Model = Callback;
+		Keep(ESubscriptionKind::Model, "subscribeModelWithID", Id, Label, std::move(Entry));
+	}
+
+	void FClient::Unsubscribe(ESubscriptionKind Kind, const char* Id)
+	{
+		std::string IdText;
+		if (!AcceptText(UnsubscribeName(Kind), "id", Id, IdText))
+		{
+			return;
+		}
+		{
+			std::lock_guard<std::mutex> Lock(Mutex);
+			if (Map(Kind).erase(IdText) == 0)
+			{
+				Log::Debug(std::string(UnsubscribeName(Kind)) + ": no subscription under \"" + IdText + "\"");
+				return;
+			}
+			if (bAccepted.load())
+			{
+				std::vector<uint8_t> Frame;
+				EncodeUnsubscribe(Frame, UnsubscribeType(Kind), IdText);
+				QueueLocked(Frame);
+				Waker->Signal();
+			}
+		}
+	}
+
+	void FClient::EmptyLists()
+	{
+		{
+			std::lock_guard<std::mutex> Lock(Mutex);
+			if (bAccepted.load())
+			{
+				std::vector<uint8_t> Frames;
+				for (ESubscriptionKind Kind :
+					 {ESubscriptionKind::Box, ESubscriptionKind::Camera, ESubscriptionKind::Model})
+				{
+					for (const auto& Each : Map(Kind))
+					{
+						EncodeUnsubscribe(Frames, UnsubscribeType(Kind), Each.first);
+					}
+				}
+				QueueLocked(Frames);
+				Waker->Signal();
+			}
+			Boxes.clear();
+			Cameras.clear();
+			Models.clear();
+		}
+	}
+
+	void FClient::AppendKeptFrames(std::vector<uint8_t>& Out) const
+	{
+		// In the order they were made (a replacement counts as new), across the three kinds.
+		std::vector<std::tuple<uint64_t, ESubscriptionKind, const std::string*, const FKept*>> All;
+		for (const auto& [Id, Entry] : Boxes)
+		{
+			All.emplace_back(Entry.Order, ESubscriptionKind::Box, &Id, &Entry);
+		}
+		for (const auto& [Id, Entry] : Cameras)
+		{
+			All.emplace_back(Entry.Order, ESubscriptionKind::Camera, &Id, &Entry);
+		}
+		for (const auto& [Id, Entry] : Models)
+		{
+			All.emplace_back(Entry.Order, ESubscriptionKind::Model, &Id, &Entry);
+		}
+		std::sort(All.begin(), All.end(), [](const auto& A, const auto& B) { return std::get<0>(A) < std::get<0>(B); });
+		for (const auto& [Order, Kind, Id, Entry] : All)
+		{
+			switch (Kind)
+			{
+				case ESubscriptionKind::Box:
+					EncodeSubscribeBox(Out, *Id, Entry->Label, Entry->Box);
+					break;
+				case ESubscriptionKind::Camera:
+					EncodeSubscribeCamera(Out, *Id, Entry->Label);
+					break;
+				case ESubscriptionKind::Model:
+					EncodeSubscribeModel(Out, *Id, Entry->Label, Entry->Box);
+					break;
+			}
+		}
+	}
+
+	bool FClient::WaitConnected(Platform::FSocket& Socket, std::string& OutError)
+	{
+		for (;;)
+		{
+			const Platform::FWaitResult Ready = Platform::Wait(&Socket, false, true, Waker.get(), -1);
+			if (Ready.bWoken)
+			{
+				Waker->Drain();
+			}
+			if (bStopRequested.load())
+			{
+				OutError = "stopped";
+				return false;
+			}
+			if (Ready.bWritable)
+			{
+				return Socket.FinishConnect(OutError);
+			}
+		}
+	}
+
+	void FClient::Run(uint16_t Port, std::string Section, std::string Project)
+	{
+		int RetryMs = FirstRetryMs;
+		while (!bStopRequested.load())
+		{
+			std::string Error;
+			Platform::FSocket Socket = Platform::FSocket::StartConnect(Port, Error);
+			if (!Socket.IsValid() || !WaitConnected(Socket, Error))
+			{
+				if (bStopRequested.load())
+				{
+					break;
+				}
+				Log::Debug("no controller on 127.0.0.1:" + std::to_string(Port) + " (" + Error + "); retrying in " +
+						   std::to_string(RetryMs) + " ms");
+				Platform::Wait(nullptr, false, false, Waker.get(), RetryMs);
+				Waker->Drain();
+				RetryMs = std::min(RetryMs * 2, LongestRetryMs);
+				continue;
+			}
+			bool bWasAccepted = false;
+			const ESessionEnd End = RunSession(Socket, Port, Section, Project, bWasAccepted);
+			{
+				std::lock_guard<std::mutex> Lock(Mutex);
+				bAccepted.store(false);
+				Pending.clear();
+			}
+			if (End == ESessionEnd::Stopped)
+			{
+				break;
+			}
+			if (bWasAccepted)
+			{
+				RetryMs = FirstRetryMs;
+				if (KestovanDisconnectionCallback Callback = OnDisconnect.load())
+				{
+					Callback();
+				}
+			}
+			if (!bStopRequested.load())
+			{
+				Platform::Wait(nullptr, false, false, Waker.get(), RetryMs);
+				Waker->Drain();
+				RetryMs = std::min(RetryMs * 2, LongestRetryMs);
+			}
+		}
+	}
+
+	FClient::ESessionEnd FClient::RunSession(Platform::FSocket& Socket, uint16_t Port, const std::string& Section,
+											 const std::string& Project, bool& bOutWasAccepted)
+	{
+		std::vector<uint8_t> Out;
+		size_t Sent = 0;
+		EncodeHello(Out, Section, Project);
+		Log::Debug("connected to 127.0.0.1:" + std::to_string(Port) + "; hello sent");
+		FFrameReader Reader;
+		bool bSessionAccepted = false;
+
+		// Ends the session with one logged reason.
+		auto Lose = [&](const std::string& Reason)
+		{
+			Log::Info("connection lost: " + Reason);
+			bOutWasAccepted = bSessionAccepted;
+			return ESessionEnd::Lost;
+		};
+		auto Violation = [&](const std::string& Reason)
+		{
+			Log::Info("protocol error: " + Reason + "; closing the connection");
+			bOutWasAccepted = bSessionAccepted;
+			return ESessionEnd::Lost;
+		};
+
+		for (;;)
+		{
+			if (bStopRequested.load())
+			{
+				{
+					std::lock_guard<std::mutex> Lock(Mutex);
+					Out.insert(Out.end(), Pending.begin(), Pending.end());
+					Pending.clear();
+				}
+				SayGoodbye(Socket, Out, Sent, bSessionAccepted);
+				bOutWasAccepted = bSessionAccepted;
+				return ESessionEnd::Stopped;
+			}
+			const Platform::FWaitResult Ready = Platform::Wait(&Socket, true, Sent < Out.size(), Waker.get(), -1);
+			if (Ready.bWoken)
+			{
+				Waker->Drain();
+				std::lock_guard<std::mutex> Lock(Mutex);
+				Out.insert(Out.end(), Pending.begin(), Pending.end());
+				Pending.clear();
+			}
+			if (Ready.bWritable && Sent < Out.size())
+			{
+				std::string Error;
+				const ptrdiff_t Count = Socket.Send(Out.data() + Sent, Out.size() - Sent, Error);
+				if (Count < 0)
+				{
+					return Lose(Error);
+				}
+				Sent += size_t(Count);
+				if (Sent == Out.size())
+				{
+					Out.clear();
+					Sent = 0;
+				}
+			}
+			if (!Ready.bReadable)
+			{
+				continue;
+			}
+			for (int Read = 0; Read < ReadsPerWake && !bStopRequested.load(); ++Read)
+			{
+				size_t Room = 0;
+				uint8_t* Space = Reader.WritableSpace(Room);
+				std::string Error;
+				const ptrdiff_t Count = Socket.Receive(Space, Room, Error);
+				if (Count == -2)
+				{
+					break;
+				}
+				if (Count < 0)
+				{
+					return Lose(Error);
+				}
+				if (Count == 0)
+				{
+					if (Reader.HasPartialFrame())
+					{
+						return Violation("the controller closed the connection inside a frame");
+					}
+					return Lose("the controller closed the connection");
+				}
+				Reader.Commit(size_t(Count));
+				for (;;)
+				{
+					FFrame Frame;
+					const EDecodeStatus Status = Reader.Next(Frame, Error);
+					if (Status == EDecodeStatus::NeedMore)
+					{
+						break;
+					}
+					if (Status == EDecodeStatus::Error)
+					{
+						return Violation(Error);
+					}
+					switch (Frame.Type)
+					{
+						case EFrameType::Welcome:
+						{
+							if (bSessionAccepted)
+							{
+								return Violation("a second welcome frame");
+							}
+							if (Frame.Version != ProtocolVersion)
+							{
+								return Violation("the controller speaks protocol version " +
+												 std::to_string(Frame.Version) + ", not " +
+												 std::to_string(ProtocolVersion));
+							}
+							{
+								// The snapshot and the switch to accepted are one step, so a
+								// subscription made meanwhile is either in it or queued after it.
+								std::lock_guard<std::mutex> Lock(Mutex);
+								AppendKeptFrames(Out);
+								bAccepted.store(true);
+							}
+							bSessionAccepted = true;
+							Log::Info("connected to the controller on 127.0.0.1:" + std::to_string(Port) +
+									  " (section \"" + Section + "\", project \"" + Project + "\")");
+							if (KestovanConnectionCallback Callback = OnConnect.load())
+							{
+								Callback();
+							}
+							break;
+						}
+						case EFrameType::Goodbye:
+							return Lose("the controller said goodbye");
+						case EFrameType::CameraUpdate:
+						{
+							if (!bSessionAccepted)
+							{
+								return Violation("a camera update before the welcome");
+							}
+							KestovanCameraCallback Callback = nullptr;
+							{
+								std::lock_guard<std::mutex> Lock(Mutex);
+								const auto Found = Cameras.find(Frame.Text1);
+								if (Found != Cameras.end())
+								{
+									Callback = Found->second.Camera;
+								}
+							}
+							if (!Callback)
+							{
+								Log::Debug("camera update for \"" + Frame.Text1 + "\", which has no callback; dropped");
+								break;
+							}
+							const auto& V = Frame.Numbers;
+							Callback(Frame.Text1.c_str(), V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9],
+									 V[10], V[11], V[12]);
+							break;
+						}
+						case EFrameType::ModelUpdate:
+						{
+							if (!bSessionAccepted)
+							{
+								return Violation("a model update before the welcome");
+							}
+							KestovanModelCallback Callback = nullptr;
+							{
+								std::lock_guard<std::mutex> Lock(Mutex);
+								const auto Found = Models.find(Frame.Text1);
+								if (Found != Models.end())
+								{
+									Callback = Found->second.Model;
+								}
+							}
+							if (!Callback)
+							{
+								Log::Debug("model update for \"" + Frame.Text1 + "\", which has no callback; dropped");
+								break;
+							}
+							const auto& V = Frame.Numbers;
+							Callback(Frame.Text1.c_str(), Frame.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7],
+									 V[8], V[9], V[10], V[11]);
+							break;
+						}
+						default:
+							return Violation(std::string("a ") + FrameTypeName(Frame.Type) +
+											 " frame, which only the library sends");
+					}
+					if (bStopRequested.load())
+					{
+						// Asked to stop from a callback: nothing more of this connection is delivered.
+						break;
+					}
+				}
+			}
+		}
+	}
+
+	void FClient::SayGoodbye(Platform::FSocket& Socket, std::vector<uint8_t>& Out, size_t Sent, bool bAcceptedSession)
+	{
+		EncodeGoodbye(Out);
+		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GoodbyeSendMs);
+		while (Sent < Out.size())
+		{
+			const auto Left =
+				std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
+			if (Left.count() <= 0)
+			{
+				Log::Info("disconnect: the goodbye could not be sent in time");
+				return;
+			}
+			const Platform::FWaitResult Ready = Platform::Wait(&Socket, false, true, nullptr, int(Left.count()));
+			if (!Ready.bWritable)
+			{
+				continue;
+			}
+			std::string Error;
+			const ptrdiff_t Count = Socket.Send(Out.data() + Sent, Out.size() - Sent, Error);
+			if (Count < 0)
+			{
+				Log::Debug("disconnect: the goodbye could not be sent: " + Error);
+				return;
+			}
+			Sent += size_t(Count);
+		}
+		Log::Info("disconnected from the controller");
+		if (!bAcceptedSession)
+		{
+			return;
+		}
+		// Half-close and wait briefly for the controller to close its end, so that the goodbye is
+		// read before the connection goes (closing with unread data would reset it).
+		Socket.ShutdownSend();
+		const auto CloseBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(GoodbyeCloseMs);
+		uint8_t Discard[4096];
+		for (;;)
+		{
+			const auto Left =
+				std::chrono::duration_cast<std::chrono::milliseconds>(CloseBy - std::chrono::steady_clock::now());
+			if (Left.count() <= 0)
+			{
+				return;
+			}
+			const Platform::FWaitResult Ready = Platform::Wait(&Socket, true, false, nullptr, int(Left.count()));
+			if (!Ready.bReadable)
+			{
+				continue;
+			}
+			std::string Error;
+			const ptrdiff_t Count = Socket.Receive(Discard, sizeof(Discard), Error);
+			if (Count == 0 || Count == -1)
+			{
+				return;
+			}
+		}
+	}
+} // namespace Kestovan

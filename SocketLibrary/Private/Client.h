@@ -1,0 +1,113 @@
+// The library's one connection to the controller and its kept subscriptions.
+//
+// Threads: the exports run on their callers' threads and only change the kept state (under one
+// mutex) and queue frames for the library thread; the library thread owns the socket, does every
+// read and write, and runs every callback with no lock held, in the order the frames arrive.
+// Stop(): the library thread says goodbye and ends; Stop joins it, so once it returns no callback
+// runs any more. A Stop called on the library thread itself (from a callback) cannot wait: the
+// thread ends after that callback, and the next Connect or Stop from another thread joins it.
+#pragma once
+
+#include "KestovanSocket.h"
+#include "Platform.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace Kestovan
+{
+	enum class ESubscriptionKind
+	{
+		Box,
+		Camera,
+		Model,
+	};
+
+	class FClient
+	{
+	public:
+		static FClient& Get();
+
+		FClient() = default;
+		~FClient();
+		FClient(const FClient&) = delete;
+		FClient& operator=(const FClient&) = delete;
+
+		void Connect(const char* Section, const char* Project);
+		void Disconnect();
+		void SetUpdateSection(const char* Section);
+		void StartController(const char* Argument);
+		bool IsConnected() const { return bAccepted.load(); }
+
+		void SetConnectionCallback(KestovanConnectionCallback Callback) { OnConnect.store(Callback); }
+		void SetDisconnectionCallback(KestovanDisconnectionCallback Callback) { OnDisconnect.store(Callback); }
+
+		void SubscribeBox(const char* Id, const char* Label, const std::array<float, 12>& Box);
+		void SubscribeCamera(const char* Id, const char* Label, KestovanCameraCallback Callback);
+		void SubscribeModel(const char* Id, const char* Label, const std::array<float, 12>& Box,
+							KestovanModelCallback Callback);
+		void Unsubscribe(ESubscriptionKind Kind, const char* Id);
+		void EmptyLists();
+
+		// The controller program beside this library's installation, and the library's own path.
+		static const std::string& ControllerPath();
+		static const std::string& LibraryPath();
+
+	private:
+		struct FKept
+		{
+			std::string Label;
+			std::array<float, 12> Box{};
+			KestovanCameraCallback Camera = nullptr;
+			KestovanModelCallback Model = nullptr;
+			uint64_t Order = 0;
+		};
+		using FKeptMap = std::unordered_map<std::string, FKept>;
+
+		enum class ESessionEnd
+		{
+			Stopped,
+			Lost,
+		};
+
+		void Run(uint16_t Port, std::string Section, std::string Project);
+		bool WaitConnected(Platform::FSocket& Socket, std::string& OutError);
+		ESessionEnd RunSession(Platform::FSocket& Socket, uint16_t Port, const std::string& Section,
+							   const std::string& Project, bool& bOutWasAccepted);
+		void SayGoodbye(Platform::FSocket& Socket, std::vector<uint8_t>& Out, size_t Sent, bool bAcceptedSession);
+		void AppendKeptFrames(std::vector<uint8_t>& Out) const;
+		FKeptMap& Map(ESubscriptionKind Kind);
+		void Keep(ESubscriptionKind Kind, const char* Operation, const char* Id, const char* Label, FKept Entry);
+		void QueueLocked(const std::vector<uint8_t>& Frame);
+		void JoinFinishedThreadLocked();
+		void ReleaseWakerLocked();
+
+		// Lifecycle: the thread object, its start and its join. Never taken on the library thread.
+		std::mutex LifecycleMutex;
+		std::thread Thread;
+		std::atomic<std::thread::id> LibraryThreadId{};
+		std::atomic<bool> bStopRequested{false};
+		// Made by Connect and released once its thread is joined; written under both mutexes.
+		std::unique_ptr<Platform::FWaker> Waker;
+
+		// Kept state, shared by the exports and the library thread.
+		mutable std::mutex Mutex;
+		std::string UpdateSection;
+		FKeptMap Boxes;
+		FKeptMap Cameras;
+		FKeptMap Models;
+		uint64_t NextOrder = 0;
+		std::vector<uint8_t> Pending; // frames for the library thread to send; only while accepted
+		std::atomic<bool> bAccepted{false};
+
+		std::atomic<KestovanConnectionCallback> OnConnect{nullptr};
+		std::atomic<KestovanDisconnectionCallback> OnDisconnect{nullptr};
+	};
+} // namespace Kestovan

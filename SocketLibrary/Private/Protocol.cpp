@@ -1,0 +1,528 @@
+#include "Protocol.h"
+
+#include <cstring>
+
+namespace Kestovan
+{
+	namespace
+	{
+		void PutU16(std::vector<uint8_t>& Out, uint16_t Value)
+		{
+			Out.push_back(uint8_t(Value & 0xFFu));
+			Out.push_back(uint8_t(Value >> 8));
+		}
+
+		void PutU32(std::vector<uint8_t>& Out, uint32_t Value)
+		{
+			for (int Shift = 0; Shift < 32; Shift += 8)
+			{
+				Out.push_back(uint8_t((Value >> Shift) & 0xFFu));
+			}
+		}
+
+		void PutFloat(std::vector<uint8_t>& Out, float Value)
+		{
+			static_assert(sizeof(float) == 4, "IEEE-754 single precision expected");
+			uint32_t Bits = 0;
+			std::memcpy(&Bits, &Value, 4);
+			PutU32(Out, Bits);
+		}
+
+		void PutText(std::vector<uint8_t>& Out, const std::string& Text)
+		{
+			const std::string& Safe = IsValidText(Text) ? Text : std::string();
+			PutU16(Out, uint16_t(Safe.size()));
+			Out.insert(Out.end(), Safe.begin(), Safe.end());
+		}
+
+		template <size_t N> void PutFloats(std::vector<uint8_t>& Out, const float* Values)
+		{
+			for (size_t I = 0; I < N; ++I)
+			{
+				PutFloat(Out, Values[I]);
+			}
+		}
+
+		// Writes the header and type byte, lets Body append the payload, then fixes the length.
+		template <typename FBody> void PutFrame(std::vector<uint8_t>& Out, EFrameType Type, FBody&& Body)
+		{
+			const size_t HeaderAt = Out.size();
+			PutU32(Out, 0);
+			Out.push_back(uint8_t(Type));
+			Body();
+			const uint32_t Length = uint32_t(Out.size() - HeaderAt - FrameHeaderBytes);
+			for (int I = 0; I < 4; ++I)
+			{
+				Out[HeaderAt + size_t(I)] = uint8_t((Length >> (8 * I)) & 0xFFu);
+			}
+		}
+
+		// Bounds-checked reading of one frame's payload; every getter fails once anything is missing.
+		class FPayload
+		{
+		public:
+			FPayload(const uint8_t* InData, size_t InSize) : Data(InData), Size(InSize) {}
+
+			bool U16(uint16_t& Out)
+			{
+				if (Size - At < 2)
+				{
+					return Fail("cut short");
+				}
+				Out = uint16_t(Data[At] | (Data[At + 1] << 8));
+				At += 2;
+				return true;
+			}
+
+			bool U32(uint32_t& Out)
+			{
+				if (Size - At < 4)
+				{
+					return Fail("cut short");
+				}
+				Out = uint32_t(Data[At]) | (uint32_t(Data[At + 1]) << 8) | (uint32_t(Data[At + 2]) << 16) |
+					  (uint32_t(Data[At + 3]) << 24);
+				At += 4;
+				return true;
+			}
+
+			bool Float(float& Out)
+			{
+				uint32_t Bits = 0;
+				if (!U32(Bits))
+				{
+					return false;
+				}
+				std::memcpy(&Out, &Bits, 4);
+				return true;
+			}
+
+			bool Floats(float* Out, size_t Count)
+			{
+				for (size_t I = 0; I < Count; ++I)
+				{
+					if (!Float(Out[I]))
+					{
+						return false;
+					}
+				}
+				return true;
+			}
+
+			bool Text(std::string& Out, const char* What)
+			{
+				uint16_t Length = 0;
+				if (!U16(Length))
+				{
+					return false;
+				}
+				if (Length > MaxTextBytes)
+				{
+					return Fail(std::string(What) + " longer than " + std::to_string(MaxTextBytes) + " bytes");
+				}
+				if (Size - At < Length)
+				{
+					return Fail(std::string(What) + " cut short");
+				}
+				Out.assign(reinterpret_cast<const char*>(Data + At), Length);
+				At += Length;
+				if (!IsValidText(Out))
+				{
+					return Fail(std::string(What) + " is not valid UTF-8 text");
+				}
+				return true;
+			}
+
+			bool End()
+			{
+				if (At != Size)
+				{
+					return Fail(std::to_string(Size - At) + " bytes after the last field");
+				}
+				return true;
+			}
+
+			const std::string& Error() const { return Reason; }
+
+		private:
+			bool Fail(std::string Why)
+			{
+				if (Reason.empty())
+				{
+					Reason = std::move(Why);
+				}
+				return false;
+			}
+
+			const uint8_t* Data;
+			size_t Size;
+			size_t At = 0;
+			std::string Reason;
+		};
+
+		bool IsKnownType(uint8_t Type)
+		{
+			switch (EFrameType(Type))
+			{
+				case EFrameType::Hello:
+				case EFrameType::Welcome:
+				case EFrameType::Goodbye:
+				case EFrameType::SubscribeBox:
+				case EFrameType::SubscribeCamera:
+				case EFrameType::SubscribeModel:
+				case EFrameType::UnsubscribeBox:
+				case EFrameType::UnsubscribeCamera:
+				case EFrameType::UnsubscribeModel:
+				case EFrameType::CameraUpdate:
+				case EFrameType::ModelUpdate:
+					return true;
+			}
+			return false;
+		}
+
+		bool DecodePayload(FPayload& In, FFrame& Frame)
+		{
+			switch (Frame.Type)
+			{
+				case EFrameType::Hello:
+					return In.U16(Frame.Version) && In.Text(Frame.Text1, "section") &&
+						   In.Text(Frame.Text2, "project name") && In.End();
+				case EFrameType::Welcome:
+					return In.U16(Frame.Version) && In.End();
+				case EFrameType::Goodbye:
+					return In.End();
+				case EFrameType::SubscribeBox:
+				case EFrameType::SubscribeModel:
+					return In.Text(Frame.Text1, "id") && In.Text(Frame.Text2, "label") &&
+						   In.Floats(Frame.Numbers.data(), 12) && In.End();
+				case EFrameType::SubscribeCamera:
+					return In.Text(Frame.Text1, "id") && In.Text(Frame.Text2, "label") && In.End();
+				case EFrameType::UnsubscribeBox:
+				case EFrameType::UnsubscribeCamera:
+				case EFrameType::UnsubscribeModel:
+					return In.Text(Frame.Text1, "id") && In.End();
+				case EFrameType::CameraUpdate:
+					return In.Text(Frame.Text1, "id") && In.Floats(Frame.Numbers.data(), 13) && In.End();
+				case EFrameType::ModelUpdate:
+				{
+					uint32_t Visible = 0;
+					if (!(In.Text(Frame.Text1, "id") && In.U32(Visible)))
+					{
+						return false;
+					}
+					Frame.Visible = int32_t(Visible);
+					return In.Floats(Frame.Numbers.data(), 12) && In.End();
+				}
+			}
+			return false;
+		}
+
+		std::array<float, 12> FirstTwelve(const std::array<float, 13>& Numbers)
+		{
+			std::array<float, 12> Out{};
+			std::memcpy(Out.data(), Numbers.data(), sizeof(Out));
+			return Out;
+		}
+	} // namespace
+
+	const char* FrameTypeName(EFrameType Type)
+	{
+		switch (Type)
+		{
+			case EFrameType::Hello:
+				return "hello";
+			case EFrameType::Welcome:
+				return "welcome";
+			case EFrameType::Goodbye:
+				return "goodbye";
+			case EFrameType::SubscribeBox:
+				return "subscribe-box";
+			case EFrameType::SubscribeCamera:
+				return "subscribe-camera";
+			case EFrameType::SubscribeModel:
+				return "subscribe-model";
+			case EFrameType::UnsubscribeBox:
+				return "unsubscribe-box";
+			case EFrameType::UnsubscribeCamera:
+				return "unsubscribe-camera";
+			case EFrameType::UnsubscribeModel:
+				return "unsubscribe-model";
+			case EFrameType::CameraUpdate:
+				return "camera";
+			case EFrameType::ModelUpdate:
+				return "model";
+		}
+		return "unknown";
+	}
+
+	bool FFrame::operator==(const FFrame& Other) const
+	{
+		// Numbers compare by their bits so that NaNs survive a round trip check.
+		return Type == Other.Type && Version == Other.Version && Text1 == Other.Text1 && Text2 == Other.Text2 &&
+			   Visible == Other.Visible && std::memcmp(Numbers.data(), Other.Numbers.data(), sizeof(Numbers)) == 0;
+	}
+
+	bool IsValidText(const std::string& Text)
+	{
+		if (Text.size() > MaxTextBytes)
+		{
+			return false;
+		}
+		const auto* Bytes = reinterpret_cast<const unsigned char*>(Text.data());
+		const size_t Size = Text.size();
+		size_t I = 0;
+		while (I < Size)
+		{
+			const unsigned char Lead = Bytes[I];
+			if (Lead == 0)
+			{
+				return false;
+			}
+			if (Lead < 0x80)
+			{
+				++I;
+				continue;
+			}
+			size_t Extra = 0;
+			uint32_t Code = 0;
+			uint32_t Min = 0;
+			if ((Lead & 0xE0u) == 0xC0u)
+			{
+				Extra = 1, Code = Lead & 0x1Fu, Min = 0x80;
+			}
+			else if ((Lead & 0xF0u) == 0xE0u)
+			{
+				Extra = 2, Code = Lead & 0x0Fu, Min = 0x800;
+			}
+			else if ((Lead & 0xF8u) == 0xF0u)
+			{
+				Extra = 3, Code = Lead & 0x07u, Min = 0x10000;
+			}
+			else
+			{
+				return false;
+			}
+			if (Size - I <= Extra)
+			{
+				return false;
+			}
+			for (size_t K = 1; K <= Extra; ++K)
+			{
+				const unsigned char Next = Bytes[I + K];
+				if ((Next & 0xC0u) != 0x80u)
+				{
+					return false;
+				}
+				Code = (Code << 6) | (Next & 0x3Fu);
+			}
+			if (Code < Min || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
+			{
+				return false;
+			}
+			I += Extra + 1;
+		}
+		return true;
+	}
+
+	void EncodeHello(std::vector<uint8_t>& Out, const std::string& Section, const std::string& Project)
+	{
+		PutFrame(Out, EFrameType::Hello,
+				 [&]
+				 {
+					 PutU16(Out, ProtocolVersion);
+					 PutText(Out, Section);
+					 PutText(Out, Project);
+				 });
+	}
+
+	void EncodeWelcome(std::vector<uint8_t>& Out)
+	{
+		PutFrame(Out, EFrameType::Welcome, [&] { PutU16(Out, ProtocolVersion); });
+	}
+
+	void EncodeGoodbye(std::vector<uint8_t>& Out)
+	{
+		PutFrame(Out, EFrameType::Goodbye, [] {});
+	}
+
+	void EncodeSubscribeBox(std::vector<uint8_t>& Out, const std::string& Id, const std::string& Label,
+							const std::array<float, 12>& Box)
+	{
+		PutFrame(Out, EFrameType::SubscribeBox,
+				 [&]
+				 {
+					 PutText(Out, Id);
+					 PutText(Out, Label);
+					 PutFloats<12>(Out, Box.data());
+				 });
+	}
+
+	void EncodeSubscribeCamera(std::vector<uint8_t>& Out, const std::string& Id, const std::string& Label)
+	{
+		PutFrame(Out, EFrameType::SubscribeCamera,
+				 [&]
+				 {
+					 PutText(Out, Id);
+					 PutText(Out, Label);
+				 });
+	}
+
+	void EncodeSubscribeModel(std::vector<uint8_t>& Out, const std::string& Id, const std::string& Label,
+							  const std::array<float, 12>& Box)
+	{
+		PutFrame(Out, EFrameType::SubscribeModel,
+				 [&]
+				 {
+					 PutText(Out, Id);
+					 PutText(Out, Label);
+					 PutFloats<12>(Out, Box.data());
+				 });
+	}
+
+	void EncodeUnsubscribe(std::vector<uint8_t>& Out, EFrameType Type, const std::string& Id)
+	{
+		PutFrame(Out, Type, [&] { PutText(Out, Id); });
+	}
+
+	void EncodeCameraUpdate(std::vector<uint8_t>& Out, const std::string& Id, const std::array<float, 13>& Values)
+	{
+		PutFrame(Out, EFrameType::CameraUpdate,
+				 [&]
+				 {
+					 PutText(Out, Id);
+					 PutFloats<13>(Out, Values.data());
+				 });
+	}
+
+	void EncodeModelUpdate(std::vector<uint8_t>& Out, const std::string& Id, int32_t Visible,
+						   const std::array<float, 12>& Values)
+	{
+		PutFrame(Out, EFrameType::ModelUpdate,
+				 [&]
+				 {
+					 PutText(Out, Id);
+					 PutU32(Out, uint32_t(Visible));
+					 PutFloats<12>(Out, Values.data());
+				 });
+	}
+
+	void EncodeFrame(std::vector<uint8_t>& Out, const FFrame& Frame)
+	{
+		switch (Frame.Type)
+		{
+			case EFrameType::Hello:
+				// The version is part of the frame; keep it as decoded.
+				PutFrame(Out, EFrameType::Hello,
+						 [&]
+						 {
+							 PutU16(Out, Frame.Version);
+							 PutText(Out, Frame.Text1);
+							 PutText(Out, Frame.Text2);
+						 });
+				return;
+			case EFrameType::Welcome:
+				PutFrame(Out, EFrameType::Welcome, [&] { PutU16(Out, Frame.Version); });
+				return;
+			case EFrameType::Goodbye:
+				EncodeGoodbye(Out);
+				return;
+			case EFrameType::SubscribeBox:
+				EncodeSubscribeBox(Out, Frame.Text1, Frame.Text2, FirstTwelve(Frame.Numbers));
+				return;
+			case EFrameType::SubscribeCamera:
+				EncodeSubscribeCamera(Out, Frame.Text1, Frame.Text2);
+				return;
+			case EFrameType::SubscribeModel:
+				EncodeSubscribeModel(Out, Frame.Text1, Frame.Text2, FirstTwelve(Frame.Numbers));
+				return;
+			case EFrameType::UnsubscribeBox:
+			case EFrameType::UnsubscribeCamera:
+			case EFrameType::UnsubscribeModel:
+				EncodeUnsubscribe(Out, Frame.Type, Frame.Text1);
+				return;
+			case EFrameType::CameraUpdate:
+				EncodeCameraUpdate(Out, Frame.Text1, Frame.Numbers);
+				return;
+			case EFrameType::ModelUpdate:
+				EncodeModelUpdate(Out, Frame.Text1, Frame.Visible, FirstTwelve(Frame.Numbers));
+				return;
+		}
+	}
+
+	EDecodeStatus DecodeFrame(const uint8_t* Data, size_t Size, FFrame& OutFrame, size_t& OutConsumed,
+							  std::string& OutError)
+	{
+		OutConsumed = 0;
+		if (Size < FrameHeaderBytes)
+		{
+			return EDecodeStatus::NeedMore;
+		}
+		const uint32_t Length =
+			uint32_t(Data[0]) | (uint32_t(Data[1]) << 8) | (uint32_t(Data[2]) << 16) | (uint32_t(Data[3]) << 24);
+		// Judged from the header alone, before waiting for (or holding) the frame's bytes.
+		if (Length == 0)
+		{
+			OutError = "empty frame";
+			return EDecodeStatus::Error;
+		}
+		if (Length > MaxFrameBytes)
+		{
+			OutError =
+				"frame of " + std::to_string(Length) + " bytes exceeds the limit of " + std::to_string(MaxFrameBytes);
+			return EDecodeStatus::Error;
+		}
+		if (Size > FrameHeaderBytes && !IsKnownType(Data[FrameHeaderBytes]))
+		{
+			OutError = "unknown frame type " + std::to_string(unsigned(Data[FrameHeaderBytes]));
+			return EDecodeStatus::Error;
+		}
+		if (Size - FrameHeaderBytes < Length)
+		{
+			return EDecodeStatus::NeedMore;
+		}
+		FFrame Frame;
+		Frame.Type = EFrameType(Data[FrameHeaderBytes]);
+		FPayload Payload(Data + FrameHeaderBytes + 1, Length - 1);
+		if (!DecodePayload(Payload, Frame))
+		{
+			OutError = std::string(FrameTypeName(Frame.Type)) + " frame: " + Payload.Error();
+			return EDecodeStatus::Error;
+		}
+		OutFrame = std::move(Frame);
+		OutConsumed = FrameHeaderBytes + Length;
+		return EDecodeStatus::Frame;
+	}
+
+	uint8_t* FFrameReader::WritableSpace(size_t& OutSize)
+	{
+		if (Start == Filled)
+		{
+			Start = Filled = 0;
+		}
+		else if (Capacity - Filled < FrameHeaderBytes + MaxFrameBytes)
+		{
+			// What is left is less than one whole frame, so moving it keeps room for a frame.
+			std::memmove(Buffer.data(), Buffer.data() + Start, Filled - Start);
+			Filled -= Start;
+			Start = 0;
+		}
+		OutSize = Capacity - Filled;
+		return Buffer.data() + Filled;
+	}
+
+	void FFrameReader::Commit(size_t Bytes)
+	{
+		Filled += Bytes;
+	}
+
+	EDecodeStatus FFrameReader::Next(FFrame& OutFrame, std::string& OutError)
+	{
+		size_t Consumed = 0;
+		const EDecodeStatus Status = DecodeFrame(Buffer.data() + Start, Filled - Start, OutFrame, Consumed, OutError);
+		if (Status == EDecodeStatus::Frame)
+		{
+			Start += Consumed;
+		}
+		return Status;
+	}
+} // namespace Kestovan

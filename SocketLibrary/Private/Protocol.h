@@ -1,0 +1,113 @@
+// The wire format shared by the socket library and the controller (see PROTOCOL.md).
+//
+// A frame is a 4-byte little-endian length L, then L bytes: one type byte and the payload. Every
+// size is bounded before anything is allocated, so a decoder fed any bytes reads nothing past its
+// input and holds at most one frame. The decoder knows no direction: each side checks which types
+// it accepts.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kestovan
+{
+	constexpr uint16_t ProtocolVersion = 1;
+	constexpr uint16_t DefaultPort = 47600;
+
+	// Limits: a text holds at most MaxTextBytes bytes; a frame (type byte and payload) at most
+	// MaxFrameBytes. The largest legal frame (a model subscription with two full texts) fits.
+	constexpr size_t MaxTextBytes = 4096;
+	constexpr size_t MaxFrameBytes = 16384;
+	constexpr size_t FrameHeaderBytes = 4;
+
+	enum class EFrameType : uint8_t
+	{
+		Hello = 0x01,
+		Welcome = 0x02,
+		Goodbye = 0x03,
+		SubscribeBox = 0x10,
+		SubscribeCamera = 0x11,
+		SubscribeModel = 0x12,
+		UnsubscribeBox = 0x20,
+		UnsubscribeCamera = 0x21,
+		UnsubscribeModel = 0x22,
+		CameraUpdate = 0x30,
+		ModelUpdate = 0x31,
+	};
+
+	// The name used in logs and in the controller's record, e.g. "subscribe-box".
+	const char* FrameTypeName(EFrameType Type);
+
+	// One decoded frame. Which fields carry meaning depends on Type: Hello uses Version, Text1
+	// (section) and Text2 (project); Welcome uses Version; the subscriptions use Text1 (id), Text2
+	// (label) and, for boxes and models, Numbers[0..11]; the unsubscriptions use Text1 (id); a camera
+	// update uses Text1 and Numbers[0..12]; a model update Text1, Visible and Numbers[0..11].
+	struct FFrame
+	{
+		EFrameType Type = EFrameType::Goodbye;
+		uint16_t Version = 0;
+		std::string Text1;
+		std::string Text2;
+		int32_t Visible = 0;
+		std::array<float, 13> Numbers{};
+
+		bool operator==(const FFrame& Other) const;
+	};
+
+	// A text is acceptable on the wire when it is valid UTF-8 with no null byte and at most
+	// MaxTextBytes long.
+	bool IsValidText(const std::string& Text);
+
+	// Encoders append one whole frame to Out. Their texts must satisfy IsValidText (callers check
+	// outside input first); a text that does not is cut to an empty text so no bad frame is produced.
+	void EncodeHello(std::vector<uint8_t>& Out, const std::string& Section, const std::string& Project);
+	void EncodeWelcome(std::vector<uint8_t>& Out);
+	void EncodeGoodbye(std::vector<uint8_t>& Out);
+	void EncodeSubscribeBox(std::vector<uint8_t>& Out, const std::string& Id, const std::string& Label,
+							const std::array<float, 12>& Box);
+	void EncodeSubscribeCamera(std::vector<uint8_t>& Out, const std::string& Id, const std::string& Label);
+	void EncodeSubscribeModel(std::vector<uint8_t>& Out, const std::string& Id, const std::string& Label,
+							  const std::array<float, 12>& Box);
+	void EncodeUnsubscribe(std::vector<uint8_t>& Out, EFrameType Type, const std::string& Id);
+	void EncodeCameraUpdate(std::vector<uint8_t>& Out, const std::string& Id, const std::array<float, 13>& Values);
+	void EncodeModelUpdate(std::vector<uint8_t>& Out, const std::string& Id, int32_t Visible,
+						   const std::array<float, 12>& Values);
+	// Any frame from its decoded form (used to re-encode and compare).
+	void EncodeFrame(std::vector<uint8_t>& Out, const FFrame& Frame);
+
+	enum class EDecodeStatus
+	{
+		Frame,	  // one frame decoded; OutConsumed bytes of the input belong to it
+		NeedMore, // the input holds the start of a frame that is not complete yet
+		Error,	  // the input is not a legal frame; OutError says why
+	};
+
+	// Decodes the frame at the start of Data. Never reads past Size bytes.
+	EDecodeStatus DecodeFrame(const uint8_t* Data, size_t Size, FFrame& OutFrame, size_t& OutConsumed,
+							  std::string& OutError);
+
+	// Collects bytes from a stream and hands out whole frames. It holds at most one frame's bytes
+	// plus whatever arrived after it in the same read, and never grows past 2 * (header + frame).
+	class FFrameReader
+	{
+	public:
+		// Room for the next read; Commit says how much of it was filled.
+		uint8_t* WritableSpace(size_t& OutSize);
+		void Commit(size_t Bytes);
+
+		// Frame: OutFrame is filled; NeedMore: read more; Error: the stream is broken (OutError).
+		EDecodeStatus Next(FFrame& OutFrame, std::string& OutError);
+
+		// True when part of a frame is waiting (the stream ended inside a frame).
+		bool HasPartialFrame() const { return Filled > Start; }
+
+	private:
+		static constexpr size_t Capacity = 2 * (FrameHeaderBytes + MaxFrameBytes);
+		std::vector<uint8_t> Buffer = std::vector<uint8_t>(Capacity);
+		size_t Start = 0;
+		size_t Filled = 0;
+	};
+} // namespace Kestovan

@@ -1,0 +1,218 @@
+// The frame codec shared by the library and the controller.
+
+#include "Protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace Kestovan;
+
+namespace
+{
+	FFrame Make(EFrameType Type, std::string Text1 = {}, std::string Text2 = {}, std::array<float, 13> Numbers = {},
+				int32_t Visible = 0, uint16_t Version = 0)
+	{
+		FFrame Frame;
+		Frame.Type = Type;
+		Frame.Text1 = std::move(Text1);
+		Frame.Text2 = std::move(Text2);
+		Frame.Numbers = Numbers;
+		Frame.Visible = Visible;
+		Frame.Version = Version;
+		return Frame;
+	}
+
+	std::vector<uint8_t> Encoded(const FFrame& Frame)
+	{
+		std::vector<uint8_t> Out;
+		EncodeFrame(Out, Frame);
+		return Out;
+	}
+
+	EDecodeStatus Decode(const std::vector<uint8_t>& Bytes, FFrame& Out, std::string& Error)
+	{
+		size_t Consumed = 0;
+		return DecodeFrame(Bytes.data(), Bytes.size(), Out, Consumed, Error);
+	}
+
+	const float NaN = std::numeric_limits<float>::quiet_NaN();
+	const float Inf = std::numeric_limits<float>::infinity();
+
+	// Every type with texts at their limits, non-ASCII text and odd numbers.
+	std::vector<FFrame> EveryKind()
+	{
+		const std::string Longest(MaxTextBytes, 'L');
+		const std::array<float, 13> Numbers = {1, -2.5f, 3e30f, -0.0f, NaN, Inf, -Inf, 1e-40f, 9, 10, 11, 12, 13};
+		std::array<float, 13> Twelve = Numbers;
+		Twelve[12] = 0;
+		return {
+			Make(EFrameType::Hello, "UNREAL", "/Game/Maps/Demo", {}, 0, ProtocolVersion),
+			Make(EFrameType::Welcome, {}, {}, {}, 0, ProtocolVersion),
+			Make(EFrameType::Goodbye),
+			Make(EFrameType::SubscribeBox, "0", "Entire bounding box", Twelve),
+			Make(EFrameType::SubscribeCamera, "C0FFEE", "Caméra \xF0\x9F\x8E\xA5"),
+			Make(EFrameType::SubscribeModel, Longest, Longest, Twelve),
+			Make(EFrameType::UnsubscribeBox, "0"),
+			Make(EFrameType::UnsubscribeCamera, ""),
+			Make(EFrameType::UnsubscribeModel, "M1"),
+			Make(EFrameType::CameraUpdate, "C1", {}, Numbers),
+			Make(EFrameType::ModelUpdate, "M1", {}, Twelve, -7),
+		};
+	}
+} // namespace
+
+TEST(ProtocolTest, RoundTripsEveryFrameKind)
+{
+	for (const FFrame& Frame : EveryKind())
+	{
+		SCOPED_TRACE(FrameTypeName(Frame.Type));
+		const std::vector<uint8_t> Bytes = Encoded(Frame);
+		ASSERT_LE(Bytes.size(), FrameHeaderBytes + MaxFrameBytes);
+		FFrame Decoded;
+		size_t Consumed = 0;
+		std::string Error;
+		ASSERT_EQ(DecodeFrame(Bytes.data(), Bytes.size(), Decoded, Consumed, Error), EDecodeStatus::Frame) << Error;
+		EXPECT_EQ(Consumed, Bytes.size());
+		EXPECT_TRUE(Decoded == Frame);
+	}
+}
+
+TEST(ProtocolTest, LaysOutFramesLittleEndianWithLengthPrefixedTexts)
+{
+	std::vector<uint8_t> Hello;
+	EncodeHello(Hello, "UN", "P");
+	EXPECT_EQ(Hello, (std::vector<uint8_t>{10, 0, 0, 0, 0x01, 1, 0, 2, 0, 'U', 'N', 1, 0, 'P'}));
+
+	std::vector<uint8_t> Update;
+	std::array<float, 12> Values{};
+	Values[0] = 1.0f;	// 0x3F800000
+	Values[11] = -2.0f; // 0xC0000000
+	EncodeModelUpdate(Update, "M", -2, Values);
+	ASSERT_EQ(Update.size(), 4u + 1 + 3 + 4 + 48);
+	EXPECT_EQ(std::vector<uint8_t>(Update.begin(), Update.begin() + 16),
+			  (std::vector<uint8_t>{56, 0, 0, 0, 0x31, 1, 0, 'M', 0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0x80, 0x3F}));
+	EXPECT_EQ(std::vector<uint8_t>(Update.end() - 4, Update.end()), (std::vector<uint8_t>{0, 0, 0, 0xC0}));
+}
+
+TEST(ProtocolTest, RejectsMalformedFramesWithTheirReason)
+{
+	struct FCase
+	{
+		const char* Name;
+		std::vector<uint8_t> Bytes;
+		std::string Reason;
+	};
+	const FCase Cases[] = {
+		{"empty", {0, 0, 0, 0}, "empty frame"},
+		{"oversized", {0xFF, 0xFF, 0xFF, 0xFF}, "frame of 4294967295 bytes exceeds the limit of 16384"},
+		{"unknown type", {1, 0, 0, 0, 0x99}, "unknown frame type 153"},
+		{"unknown type judged before its payload", {200, 0, 0, 0, 0x04}, "unknown frame type 4"},
+		{"goodbye with a payload", {2, 0, 0, 0, 0x03, 0}, "goodbye frame: 1 bytes after the last field"},
+		{"welcome without version", {1, 0, 0, 0, 0x02}, "welcome frame: cut short"},
+		{"text past the frame", {4, 0, 0, 0, 0x20, 5, 0, 'a'}, "unsubscribe-box frame: id cut short"},
+		{"text over the limit", {3, 0, 0, 0, 0x21, 0x01, 0x10}, "unsubscribe-camera frame: id longer than 4096 bytes"},
+		{"overlong UTF-8", {5, 0, 0, 0, 0x22, 2, 0, 0xC0, 0x80}, "unsubscribe-model frame: id is not valid UTF-8 text"},
+		{"label cut short", {6, 0, 0, 0, 0x11, 1, 0, 'C', 9, 0}, "subscribe-camera frame: label cut short"},
+		{"box missing numbers", {7, 0, 0, 0, 0x10, 0, 0, 0, 0, 1, 2}, "subscribe-box frame: cut short"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FFrame Frame;
+		std::string Error;
+		EXPECT_EQ(Decode(Case.Bytes, Frame, Error), EDecodeStatus::Error);
+		EXPECT_EQ(Error, Case.Reason);
+	}
+}
+
+TEST(ProtocolTest, WaitsForTheRestOfAFrameWithoutReadingPastItsInput)
+{
+	for (const FFrame& Frame : EveryKind())
+	{
+		SCOPED_TRACE(FrameTypeName(Frame.Type));
+		const std::vector<uint8_t> Bytes = Encoded(Frame);
+		for (size_t Size = 0; Size < Bytes.size(); ++Size)
+		{
+			// An exact-size copy so that a read past the prefix is caught by the sanitizers.
+			const std::vector<uint8_t> Prefix(Bytes.begin(), Bytes.begin() + ptrdiff_t(Size));
+			FFrame Decoded;
+			std::string Error;
+			ASSERT_EQ(Decode(Prefix, Decoded, Error), EDecodeStatus::NeedMore) << Size << ": " << Error;
+		}
+	}
+}
+
+TEST(ProtocolTest, ReaderSplitsAStreamIntoFramesWhateverItsChunks)
+{
+	const std::vector<FFrame> Frames = EveryKind();
+	std::vector<uint8_t> Stream;
+	for (int Repeat = 0; Repeat < 3; ++Repeat)
+	{
+		for (const FFrame& Frame : Frames)
+		{
+			EncodeFrame(Stream, Frame);
+		}
+	}
+	for (const size_t Chunk : {size_t(1), size_t(3), size_t(7), size_t(4096), Stream.size()})
+	{
+		SCOPED_TRACE(Chunk);
+		FFrameReader Reader;
+		std::vector<FFrame> Read;
+		size_t At = 0;
+		while (At < Stream.size())
+		{
+			size_t Room = 0;
+			uint8_t* Space = Reader.WritableSpace(Room);
+			ASSERT_GT(Room, 0u);
+			const size_t Count = std::min({Chunk, Room, Stream.size() - At});
+			std::copy(Stream.begin() + ptrdiff_t(At), Stream.begin() + ptrdiff_t(At + Count), Space);
+			Reader.Commit(Count);
+			At += Count;
+			FFrame Frame;
+			std::string Error;
+			EDecodeStatus Status;
+			while ((Status = Reader.Next(Frame, Error)) == EDecodeStatus::Frame)
+			{
+				Read.push_back(Frame);
+			}
+			ASSERT_EQ(Status, EDecodeStatus::NeedMore) << Error;
+		}
+		EXPECT_FALSE(Reader.HasPartialFrame());
+		ASSERT_EQ(Read.size(), Frames.size() * 3);
+		for (size_t I = 0; I < Read.size(); ++I)
+		{
+			EXPECT_TRUE(Read[I] == Frames[I % Frames.size()]) << I;
+		}
+	}
+}
+
+TEST(ProtocolTest, AcceptsOnlyBoundedUtf8TextWithoutNullBytes)
+{
+	struct FCase
+	{
+		std::string Text;
+		bool bValid;
+	};
+	const FCase Cases[] = {
+		{"", true},
+		{"plain ASCII", true},
+		{"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xA5", true},
+		{std::string(MaxTextBytes, 'x'), true},
+		{std::string(MaxTextBytes + 1, 'x'), false},
+		{std::string("a\0b", 3), false},
+		{"\x80", false},			 // continuation without a lead
+		{"\xC3", false},			 // lead without its continuation
+		{"\xC0\xAF", false},		 // overlong
+		{"\xED\xA0\x80", false},	 // a surrogate
+		{"\xF4\x90\x80\x80", false}, // above U+10FFFF
+		{"\xFF", false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Text.substr(0, 16));
+		EXPECT_EQ(IsValidText(Case.Text), Case.bValid);
+	}
+}
