@@ -50,6 +50,8 @@ UPackage* CreatePackage(UObject* InOuter, const TCHAR* PackageName)
 {
 	checkf(PackageName != nullptr && *PackageName, TEXT("A package needs a name"));
 	const FName Name(PackageName);
+	// Registering the package class may make this very package (its own "/Script" package).
+	UObjectForceRegistration(UPackage::StaticClass());
 	if (UObjectBase* Existing = FObjectSystemInternals::FindInOuter(InOuter, Name))
 	{
 		return CastChecked<UPackage>(static_cast<UObject*>(Existing));
