@@ -179,7 +179,9 @@ namespace
 	TArray<TPair<FString, bool>> FPluginManager::ReadProjectPluginReferences()
 	{
 		TArray<TPair<FString, bool>> References;
-		if (!FPaths::IsProjectFilePathSet() || !FPaths::FileExists(FPaths::GetProjectFilePath()))
+		std::error_code Error;
+		if (!FPaths::IsProjectFilePathSet() ||
+			!std::filesystem::is_regular_file(ToPath(FPaths::GetProjectFilePath()), Error))
 		{
 			return References;
 		}
@@ -233,14 +235,17 @@ namespace
 		{
 			return;
 		}
-		const FString PluginsDir = FPaths::GamePluginsDir();
-		if (!FPaths::DirectoryExists(PluginsDir))
+		// Through the file system library: the C runtime's stat refuses a folder with a trailing "/"
+		// on Windows.
+		std::error_code Error;
+		const std::filesystem::path PluginsDir = ToPath(FPaths::GamePluginsDir());
+		if (!std::filesystem::is_directory(PluginsDir, Error))
 		{
 			return;
 		}
 		const TArray<TPair<FString, bool>> References = ReadProjectPluginReferences();
 		std::vector<std::filesystem::path> Files;
-		FindDescriptors(ToPath(PluginsDir), Files, 0);
+		FindDescriptors(PluginsDir, Files, 0);
 		for (const std::filesystem::path& File : Files)
 		{
 			const FString FileName = FromPath(File);
