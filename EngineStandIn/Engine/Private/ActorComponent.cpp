@@ -1,5 +1,6 @@
 #include "Components/ActorComponent.h"
 
+#include "CoreGlobals.h"
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
@@ -44,7 +45,7 @@ void UActorComponent::RegisterComponent()
 	AActor* MyOwner = GetOwner();
 	UWorld* MyOwnerWorld = MyOwner ? MyOwner->GetWorld() : nullptr;
 	if (ensureMsgf(MyOwnerWorld != nullptr, TEXT("Component %s has no owner with a world to register with"),
-			*GetPathName()))
+				   *GetPathName()))
 	{
 		RegisterComponentWithWorld(MyOwnerWorld);
 	}
@@ -52,17 +53,18 @@ void UActorComponent::RegisterComponent()
 
 void UActorComponent::RegisterComponentWithWorld(UWorld* InWorld)
 {
+	checkf(IsInGameThread(), TEXT("Components are registered on the game thread only (%s)"), *GetPathName());
 	checkf(!IsUnreachable(), TEXT("Registering the unreachable component %s"), *GetFullName());
 	if (IsPendingKill())
 	{
 		UE_LOG(LogActorComponent, Log, TEXT("RegisterComponentWithWorld: (%s) is flagged for destruction. Aborting."),
-			*GetPathName());
+			   *GetPathName());
 		return;
 	}
 	if (IsRegistered())
 	{
 		UE_LOG(LogActorComponent, Log, TEXT("RegisterComponentWithWorld: (%s) Already registered. Aborting."),
-			*GetPathName());
+			   *GetPathName());
 		return;
 	}
 	if (InWorld == nullptr)
@@ -139,7 +141,8 @@ void UActorComponent::OnUnregister()
 
 void UActorComponent::DestroyComponent(bool bPromoteChildren)
 {
-	checkf(!bPromoteChildren, TEXT("Promoting the children of a destroyed component is not part of the engine stand-in"));
+	checkf(!bPromoteChildren,
+		   TEXT("Promoting the children of a destroyed component is not part of the engine stand-in"));
 	if (bIsBeingDestroyed || IsPendingKill())
 	{
 		return;
@@ -207,8 +210,8 @@ void UActorComponent::RegisterComponentTickFunctions(bool bRegister)
 	if (Level != nullptr)
 	{
 		PrimaryComponentTick.Target = this;
-		PrimaryComponentTick.SetTickFunctionEnable(
-			PrimaryComponentTick.bStartWithTickEnabled || PrimaryComponentTick.IsTickFunctionEnabled());
+		PrimaryComponentTick.SetTickFunctionEnable(PrimaryComponentTick.bStartWithTickEnabled ||
+												   PrimaryComponentTick.IsTickFunctionEnabled());
 		PrimaryComponentTick.RegisterTickFunction(Level);
 	}
 }

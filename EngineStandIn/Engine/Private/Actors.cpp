@@ -1,5 +1,6 @@
 #include "GameFramework/Actor.h"
 
+#include "CoreGlobals.h"
 #include "Camera/CameraActor.h"
 #include "Components/ChildActorComponent.h"
 #include "Components/PrimitiveComponent.h"
@@ -15,7 +16,8 @@ STANDIN_IMPLEMENT_CLASS(AActor, UObject, 0x20900080u, "/Script/Engine", Z_Constr
 STANDIN_IMPLEMENT_CLASS(AStaticMeshActor, AActor, 0x20900080u, "/Script/Engine", Z_Construct_UPackage__Script_Engine)
 STANDIN_IMPLEMENT_CLASS(ACameraActor, AActor, 0x20900080u, "/Script/Engine", Z_Construct_UPackage__Script_Engine)
 STANDIN_IMPLEMENT_CLASS(AController, AActor, 0x20900281u, "/Script/Engine", Z_Construct_UPackage__Script_Engine)
-STANDIN_IMPLEMENT_CLASS(APlayerController, AController, 0x20900280u, "/Script/Engine", Z_Construct_UPackage__Script_Engine)
+STANDIN_IMPLEMENT_CLASS(APlayerController, AController, 0x20900280u, "/Script/Engine",
+						Z_Construct_UPackage__Script_Engine)
 
 // AActor
 
@@ -76,12 +78,13 @@ FVector AActor::GetActorUpVector() const
 	return RootComponent ? RootComponent->GetUpVector() : FVector(0.f, 0.f, 1.f);
 }
 
-bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResult* OutSweepHitResult,
+							  ETeleportType Teleport)
 {
 	if (RootComponent)
 	{
-		return RootComponent->SetWorldLocationAndRotation(
-			NewLocation, RootComponent->GetComponentRotation(), bSweep, OutSweepHitResult, Teleport);
+		return RootComponent->SetWorldLocationAndRotation(NewLocation, RootComponent->GetComponentRotation(), bSweep,
+														  OutSweepHitResult, Teleport);
 	}
 	if (OutSweepHitResult != nullptr)
 	{
@@ -90,12 +93,13 @@ bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResul
 	return false;
 }
 
-bool AActor::SetActorLocationAndRotation(
-	FVector NewLocation, FRotator NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+bool AActor::SetActorLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep,
+										 FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	if (RootComponent)
 	{
-		return RootComponent->SetWorldLocationAndRotation(NewLocation, NewRotation, bSweep, OutSweepHitResult, Teleport);
+		return RootComponent->SetWorldLocationAndRotation(NewLocation, NewRotation, bSweep, OutSweepHitResult,
+														  Teleport);
 	}
 	if (OutSweepHitResult != nullptr)
 	{
@@ -114,6 +118,7 @@ void AActor::SetActorScale3D(FVector NewScale3D)
 
 void AActor::SetActorHiddenInGame(bool bNewHidden)
 {
+	checkf(IsInGameThread(), TEXT("Actors are shown and hidden on the game thread only (%s)"), *GetPathName());
 	bHidden = bNewHidden;
 }
 
@@ -281,7 +286,8 @@ void AActor::PostInitializeComponents()
 	bActorInitialized = true;
 }
 
-void AActor::PostSpawnInitialize(const FVector& Location, const FRotator& Rotation, const FVector* Scale, AActor* InOwner)
+void AActor::PostSpawnInitialize(const FVector& Location, const FRotator& Rotation, const FVector* Scale,
+								 AActor* InOwner)
 {
 	UWorld* World = GetWorld();
 	checkf(World != nullptr, TEXT("%s is spawned outside a world"), *GetFullName());
@@ -302,8 +308,8 @@ void AActor::PostSpawnInitialize(const FVector& Location, const FRotator& Rotati
 		PreInitializeComponents();
 		PostInitializeComponents();
 		checkf(bActorInitialized || IsPendingKill(),
-			TEXT("%s failed to route PostInitializeComponents. Call Super::PostInitializeComponents() in %s."),
-			*GetFullName(), *GetClass()->GetName());
+			   TEXT("%s failed to route PostInitializeComponents. Call Super::PostInitializeComponents() in %s."),
+			   *GetFullName(), *GetClass()->GetName());
 	}
 	if (World->HasBegunPlay() && !IsPendingKill())
 	{
@@ -322,7 +328,8 @@ void AActor::DispatchBeginPlay()
 
 void AActor::BeginPlay()
 {
-	ensureMsgf(ActorHasBegunPlay == EActorBeginPlayState::HasNotBegunPlay, TEXT("%s begins play twice"), *GetPathName());
+	ensureMsgf(ActorHasBegunPlay == EActorBeginPlayState::HasNotBegunPlay, TEXT("%s begins play twice"),
+			   *GetPathName());
 	RegisterAllActorTickFunctions(true, false);
 	ActorHasBegunPlay = EActorBeginPlayState::BeginningPlay;
 	TArray<UActorComponent*> Components;
@@ -434,8 +441,8 @@ void AActor::RegisterActorTickFunctions(bool bRegister)
 	if (PrimaryActorTick.bCanEverTick && !IsTemplate() && !PrimaryActorTick.IsTickFunctionRegistered() && Level)
 	{
 		PrimaryActorTick.Target = this;
-		PrimaryActorTick.SetTickFunctionEnable(
-			PrimaryActorTick.bStartWithTickEnabled || PrimaryActorTick.IsTickFunctionEnabled());
+		PrimaryActorTick.SetTickFunctionEnable(PrimaryActorTick.bStartWithTickEnabled ||
+											   PrimaryActorTick.IsTickFunctionEnabled());
 		PrimaryActorTick.RegisterTickFunction(Level);
 	}
 }
@@ -514,16 +521,17 @@ void APlayerController::Destroyed()
 
 void APlayerController::SetViewTarget(AActor* NewViewTarget, FViewTargetTransitionParams TransitionParams)
 {
+	checkf(IsInGameThread(), TEXT("View targets are set on the game thread only"));
 	checkf(TransitionParams.BlendTime <= 0.f,
-		TEXT("Blending between view targets is not part of the engine stand-in (blend time %f)"),
-		TransitionParams.BlendTime);
+		   TEXT("Blending between view targets is not part of the engine stand-in (blend time %f)"),
+		   TransitionParams.BlendTime);
 	LastTransitionParams = TransitionParams;
 	++ViewTargetChangeCount;
 	ViewTarget = NewViewTarget ? NewViewTarget : this;
 }
 
-void APlayerController::SetViewTargetWithBlend(
-	AActor* NewViewTarget, float BlendTime, EViewTargetBlendFunction BlendFunc, float BlendExp, bool bLockOutgoing)
+void APlayerController::SetViewTargetWithBlend(AActor* NewViewTarget, float BlendTime,
+											   EViewTargetBlendFunction BlendFunc, float BlendExp, bool bLockOutgoing)
 {
 	FViewTargetTransitionParams TransitionParams;
 	TransitionParams.BlendTime = BlendTime;

@@ -1,4 +1,6 @@
 #include "Engine/Engine.h"
+
+#include "CoreGlobals.h"
 #include "Engine/EngineTypes.h"
 #include "Engine/World.h"
 #include "Kismet/GameplayStatics.h"
@@ -28,11 +30,11 @@ UWorld* UEngine::GetWorldFromContextObject(const UObject* Object, EGetWorldError
 	if (World == nullptr)
 	{
 		checkf(ErrorMode != EGetWorldErrorMode::Assert, TEXT("No world for the context object %s"),
-			Object ? *Object->GetFullName() : TEXT("None"));
+			   Object ? *Object->GetFullName() : TEXT("None"));
 		if (ErrorMode == EGetWorldErrorMode::LogAndReturnNull)
 		{
 			UE_LOG(LogEngine, Warning, TEXT("No world was found for the context object %s."),
-				Object ? *Object->GetFullName() : TEXT("None"));
+				   Object ? *Object->GetFullName() : TEXT("None"));
 		}
 	}
 	return World;
@@ -40,8 +42,10 @@ UWorld* UEngine::GetWorldFromContextObject(const UObject* Object, EGetWorldError
 
 APlayerController* UGameplayStatics::GetPlayerController(const UObject* WorldContextObject, int32 PlayerIndex)
 {
-	UWorld* World =
-		GEngine ? GEngine->GetWorldFromContextObject(WorldContextObject, EGetWorldErrorMode::LogAndReturnNull) : nullptr;
+	checkf(IsInGameThread(), TEXT("Player controllers are looked up on the game thread only"));
+	UWorld* World = GEngine
+						? GEngine->GetWorldFromContextObject(WorldContextObject, EGetWorldErrorMode::LogAndReturnNull)
+						: nullptr;
 	if (World == nullptr)
 	{
 		return nullptr;

@@ -10,7 +10,7 @@ FActorIteratorBase::FActorIteratorBase(UWorld* InWorld, UClass* InClass, EActorI
 	checkf(IsInGameThread(), TEXT("Actors are iterated on the game thread only"));
 	checkf(World != nullptr, TEXT("Actor iteration needs a world"));
 	checkf(!EnumHasAnyFlags(Flags, EActorIteratorFlags::OnlySelectedActors),
-		TEXT("Editor selection is not part of the engine stand-in"));
+		   TEXT("Editor selection is not part of the engine stand-in"));
 	UClass* Class = InClass ? InClass : AActor::StaticClass();
 	const bool bSkipPendingKill = EnumHasAnyFlags(Flags, EActorIteratorFlags::SkipPendingKill);
 	for (int32 Index = 0; Index < GUObjectArray.GetObjectArrayNum(); ++Index)

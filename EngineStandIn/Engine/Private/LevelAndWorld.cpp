@@ -88,7 +88,7 @@ UWorld::UWorld(const FObjectInitializer& ObjectInitializer)
 }
 
 UWorld* UWorld::CreateWorld(const EWorldType::Type InWorldType, bool bInformEngineOfWorld, FName WorldName,
-	UPackage* InWorldPackage, bool bAddToRoot)
+							UPackage* InWorldPackage, bool bAddToRoot)
 {
 	(void)bInformEngineOfWorld;
 	UPackage* WorldPackage = InWorldPackage;
@@ -175,7 +175,8 @@ void UWorld::AddToWorld(ULevel* Level, const FTransform& LevelTransform, bool bC
 void UWorld::RemoveFromWorld(ULevel* Level, bool bAllowIncrementalRemoval)
 {
 	(void)bAllowIncrementalRemoval;
-	checkf(Level != nullptr && Level != PersistentLevel, TEXT("Only a level other than the persistent one leaves the world"));
+	checkf(Level != nullptr && Level != PersistentLevel,
+		   TEXT("Only a level other than the persistent one leaves the world"));
 	if (!Levels.Contains(Level))
 	{
 		return;
@@ -210,7 +211,7 @@ void UWorld::ForceGarbageCollection(bool bFullPurge)
 }
 
 AActor* UWorld::SpawnActor(UClass* Class, FVector const* Location, FRotator const* Rotation,
-	const FActorSpawnParameters& SpawnParameters)
+						   const FActorSpawnParameters& SpawnParameters)
 {
 	checkf(IsInGameThread(), TEXT("Actors are spawned on the game thread"));
 	checkf(SpawnParameters.Template == nullptr, TEXT("Spawning from a template is not part of the engine stand-in"));
@@ -239,7 +240,7 @@ AActor* UWorld::SpawnActor(UClass* Class, FVector const* Location, FRotator cons
 	if (!SpawnParameters.Name.IsNone() && StaticFindObjectFast(nullptr, Level, SpawnParameters.Name) != nullptr)
 	{
 		UE_LOG(LogSpawn, Error, TEXT("An actor of name '%s' already exists in level '%s'."),
-			*SpawnParameters.Name.ToString(), *Level->GetFullName());
+			   *SpawnParameters.Name.ToString(), *Level->GetFullName());
 		return nullptr;
 	}
 	AActor* Actor = NewObject<AActor>(Level, Class, SpawnParameters.Name, SpawnParameters.ObjectFlags);
@@ -349,7 +350,7 @@ void UWorld::InitializeActorsForPlay()
 				Actor->PreInitializeComponents();
 				Actor->PostInitializeComponents();
 				checkf(Actor->IsActorInitialized() || Actor->IsPendingKill(),
-					TEXT("%s failed to route PostInitializeComponents."), *Actor->GetFullName());
+					   TEXT("%s failed to route PostInitializeComponents."), *Actor->GetFullName());
 			}
 		}
 	}
@@ -391,7 +392,8 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 		bGarbageCollectionRequested = false;
 		bFullPurgeRequested = false;
 		FramesSinceGarbageCollection = 0;
-		UE_LOG(LogWorld, Verbose, TEXT("Collecting garbage (%s)."), bFullPurge ? TEXT("full purge") : TEXT("requested"));
+		UE_LOG(LogWorld, Verbose, TEXT("Collecting garbage (%s)."),
+			   bFullPurge ? TEXT("full purge") : TEXT("requested"));
 		CollectGarbage(GARBAGE_COLLECTION_KEEPFLAGS, bFullPurge);
 	}
 }

@@ -1,4 +1,5 @@
 #include "Camera/CameraComponent.h"
+#include "CoreGlobals.h"
 #include "Components/ChildActorComponent.h"
 #include "Components/PrimitiveComponent.h"
 #include "Components/SceneComponent.h"
@@ -8,14 +9,16 @@
 
 DEFINE_LOG_CATEGORY_STATIC(LogSceneComponent, Log, All);
 
-STANDIN_IMPLEMENT_CLASS(USceneComponent, UActorComponent, 0x20B00080u, "/Script/Engine", Z_Construct_UPackage__Script_Engine)
+STANDIN_IMPLEMENT_CLASS(USceneComponent, UActorComponent, 0x20B00080u, "/Script/Engine",
+						Z_Construct_UPackage__Script_Engine)
 STANDIN_IMPLEMENT_CLASS(UPrimitiveComponent, USceneComponent, 0x20B00081u, "/Script/Engine",
-	Z_Construct_UPackage__Script_Engine)
+						Z_Construct_UPackage__Script_Engine)
 STANDIN_IMPLEMENT_CLASS(UStaticMeshComponent, UPrimitiveComponent, 0x20B00080u, "/Script/Engine",
-	Z_Construct_UPackage__Script_Engine)
-STANDIN_IMPLEMENT_CLASS(UCameraComponent, USceneComponent, 0x20B00080u, "/Script/Engine", Z_Construct_UPackage__Script_Engine)
+						Z_Construct_UPackage__Script_Engine)
+STANDIN_IMPLEMENT_CLASS(UCameraComponent, USceneComponent, 0x20B00080u, "/Script/Engine",
+						Z_Construct_UPackage__Script_Engine)
 STANDIN_IMPLEMENT_CLASS(UChildActorComponent, USceneComponent, 0x20B00080u, "/Script/Engine",
-	Z_Construct_UPackage__Script_Engine)
+						Z_Construct_UPackage__Script_Engine)
 
 // USceneComponent
 
@@ -50,7 +53,7 @@ void USceneComponent::SetupAttachment(USceneComponent* InParent, FName InSocketN
 }
 
 bool USceneComponent::AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules,
-	FName SocketName)
+										FName SocketName)
 {
 	(void)SocketName;
 	checkf(Parent != nullptr, TEXT("AttachToComponent of %s to no parent"), *GetFullName());
@@ -59,7 +62,7 @@ bool USceneComponent::AttachToComponent(USceneComponent* Parent, const FAttachme
 		if (Ancestor == this)
 		{
 			UE_LOG(LogSceneComponent, Warning, TEXT("Cannot attach %s to its own descendant %s."), *GetName(),
-				*Parent->GetName());
+				   *Parent->GetName());
 			return false;
 		}
 	}
@@ -95,7 +98,7 @@ bool USceneComponent::CheckStaticMobilityAndWarn() const
 		{
 			AActor* Owner = GetOwner();
 			UE_LOG(LogSceneComponent, Warning, TEXT("Mobility of %s : %s has to be 'Movable' if you'd like to move."),
-				Owner ? *Owner->GetName() : TEXT("None"), *GetName());
+				   Owner ? *Owner->GetName() : TEXT("None"), *GetName());
 			return false;
 		}
 	}
@@ -117,10 +120,11 @@ bool USceneComponent::InternalSetWorldLocationAndRotation(const FVector& NewLoca
 	return true;
 }
 
-bool USceneComponent::SetWorldLocationAndRotation(
-	const FVector& NewLocation, const FRotator& NewRotation, bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
+bool USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep,
+												  FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
 	(void)Teleport;
+	checkf(IsInGameThread(), TEXT("Components are moved on the game thread only (%s)"), *GetPathName());
 	checkf(!bSweep, TEXT("Sweeping moves are not part of the engine stand-in"));
 	if (OutSweepHitResult != nullptr)
 	{
@@ -134,7 +138,7 @@ bool USceneComponent::SetWorldLocationAndRotation(
 }
 
 bool USceneComponent::MoveComponent(const FVector& Delta, const FRotator& NewRotation, bool bSweep, FHitResult* OutHit,
-	EMoveComponentFlags MoveFlags, ETeleportType Teleport)
+									EMoveComponentFlags MoveFlags, ETeleportType Teleport)
 {
 	(void)MoveFlags;
 	return SetWorldLocationAndRotation(GetComponentLocation() + Delta, NewRotation, bSweep, OutHit, Teleport);
@@ -237,9 +241,16 @@ UCameraComponent::UCameraComponent(const FObjectInitializer& ObjectInitializer)
 {
 }
 
+void UCameraComponent::SetFieldOfView(float InFieldOfView)
+{
+	checkf(IsInGameThread(), TEXT("Cameras are changed on the game thread only (%s)"), *GetPathName());
+	FieldOfView = InFieldOfView;
+}
+
 // UChildActorComponent
 
-UChildActorComponent::UChildActorComponent(const FObjectInitializer& ObjectInitializer) : USceneComponent(ObjectInitializer)
+UChildActorComponent::UChildActorComponent(const FObjectInitializer& ObjectInitializer)
+	: USceneComponent(ObjectInitializer)
 {
 }
 
@@ -285,7 +296,8 @@ void UChildActorComponent::CreateChildActor()
 void UChildActorComponent::DestroyChildActor()
 {
 	// At a purge the child actor may be going already.
-	if (ChildActor != nullptr && !ChildActor->IsPendingKillOrUnreachable() && !ChildActor->HasAnyFlags(RF_BeginDestroyed))
+	if (ChildActor != nullptr && !ChildActor->IsPendingKillOrUnreachable() &&
+		!ChildActor->HasAnyFlags(RF_BeginDestroyed))
 	{
 		ChildActor->Destroy();
 	}

@@ -9,6 +9,8 @@
 #include "UObject/Package.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 
+#include <thread>
+
 namespace
 {
 	void ExpectVector(const FVector& Actual, const FVector& Expected)
@@ -312,4 +314,16 @@ TEST_F(FActorTest, TickingFollowsCanEverTickAndTheEnabledState)
 	UStandInSpyComponent* Default = GetMutableDefault<UStandInSpyComponent>();
 	Default->SetComponentTickEnabled(true);
 	EXPECT_FALSE(Default->IsComponentTickEnabled());
+}
+
+TEST_F(FActorTest, ActorsAreChangedOnTheGameThreadOnly)
+{
+	UWorld* World = StartEngine();
+	AActor* Actor = FStandInScene::AddStaticMeshActor(World->PersistentLevel, FTransform::Identity, FBox(ForceInit),
+													  ECollisionEnabled::QueryAndPhysics, EComponentMobility::Movable);
+	auto OnAnotherThread = [](auto Work) { std::thread(Work).join(); };
+	EXPECT_DEATH(OnAnotherThread([Actor]() { Actor->SetActorHiddenInGame(true); }), "on the game thread only");
+	EXPECT_DEATH(OnAnotherThread([Actor]() { Actor->SetActorLocationAndRotation(FVector(1.f), FRotator(0.f)); }),
+				 "on the game thread only");
+	EXPECT_FALSE(Actor->bHidden);
 }

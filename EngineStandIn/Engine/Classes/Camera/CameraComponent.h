@@ -14,7 +14,7 @@ class ENGINE_API UCameraComponent : public USceneComponent
 	float FieldOfView;
 
 	// Any value is taken as given.
-	virtual void SetFieldOfView(float InFieldOfView) { FieldOfView = InFieldOfView; }
+	virtual void SetFieldOfView(float InFieldOfView);
 };
 
 ENGINE_API UClass* Z_Construct_UClass_UCameraComponent();
