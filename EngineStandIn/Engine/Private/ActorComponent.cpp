@@ -97,17 +97,6 @@ void UActorComponent::UnregisterComponent()
 	WorldPrivate = nullptr;
 }
 
-void UActorComponent::ReregisterComponent()
-{
-	if (!IsRegistered())
-	{
-		UE_LOG(LogActorComponent, Log, TEXT("ReregisterComponent: (%s) Not registered. Aborting."), *GetPathName());
-		return;
-	}
-	ExecuteUnregisterEvents();
-	ExecuteRegisterEvents();
-}
-
 void UActorComponent::ExecuteRegisterEvents()
 {
 	if (!bRegistered)

@@ -108,14 +108,6 @@ bool AActor::SetActorLocationAndRotation(FVector NewLocation, FRotator NewRotati
 	return false;
 }
 
-void AActor::SetActorScale3D(FVector NewScale3D)
-{
-	if (RootComponent)
-	{
-		RootComponent->SetRelativeScale3D(NewScale3D);
-	}
-}
-
 void AActor::SetActorHiddenInGame(bool bNewHidden)
 {
 	checkf(IsInGameThread(), TEXT("Actors are shown and hidden on the game thread only (%s)"), *GetPathName());

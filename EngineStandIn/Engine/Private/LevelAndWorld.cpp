@@ -118,18 +118,6 @@ void UWorld::InitWorld()
 	bIsWorldInitialized = true;
 }
 
-void UWorld::DestroyWorld(bool bInformEngineOfWorld)
-{
-	(void)bInformEngineOfWorld;
-	CleanupWorld(EEndPlayReason::Destroyed);
-	RemoveFromRoot();
-	for (ULevel* Level : Levels)
-	{
-		Level->MarkPendingKill();
-	}
-	MarkPendingKill();
-}
-
 bool UWorld::SetCurrentLevel(ULevel* InLevel)
 {
 	if (CurrentLevel == InLevel)

@@ -24,7 +24,7 @@ STANDIN_IMPLEMENT_CLASS(UChildActorComponent, USceneComponent, 0x20B00080u, "/Sc
 
 USceneComponent::USceneComponent(const FObjectInitializer& ObjectInitializer)
 	: UActorComponent(ObjectInitializer), RelativeLocation(0.f, 0.f, 0.f), RelativeRotation(0.f, 0.f, 0.f),
-	  RelativeScale3D(1.f, 1.f, 1.f), Mobility(EComponentMobility::Movable), bVisible(true), bHiddenInGame(false)
+	  RelativeScale3D(1.f, 1.f, 1.f), Mobility(EComponentMobility::Movable)
 {
 }
 
@@ -144,14 +144,6 @@ bool USceneComponent::MoveComponent(const FVector& Delta, const FRotator& NewRot
 	return SetWorldLocationAndRotation(GetComponentLocation() + Delta, NewRotation, bSweep, OutHit, Teleport);
 }
 
-void USceneComponent::SetRelativeScale3D(FVector NewScale3D)
-{
-	if (CheckStaticMobilityAndWarn())
-	{
-		RelativeScale3D = NewScale3D;
-	}
-}
-
 void USceneComponent::SetMobility(EComponentMobility::Type NewMobility)
 {
 	if (NewMobility == Mobility)
@@ -175,30 +167,6 @@ void USceneComponent::SetMobility(EComponentMobility::Type NewMobility)
 	if (bWasRegistered)
 	{
 		ExecuteRegisterEvents();
-	}
-}
-
-void USceneComponent::SetVisibility(bool bNewVisibility, bool bPropagateToChildren)
-{
-	bVisible = bNewVisibility;
-	if (bPropagateToChildren)
-	{
-		for (USceneComponent* Child : AttachChildren)
-		{
-			Child->SetVisibility(bNewVisibility, true);
-		}
-	}
-}
-
-void USceneComponent::SetHiddenInGame(bool bNewHidden, bool bPropagateToChildren)
-{
-	bHiddenInGame = bNewHidden;
-	if (bPropagateToChildren)
-	{
-		for (USceneComponent* Child : AttachChildren)
-		{
-			Child->SetHiddenInGame(bNewHidden, true);
-		}
 	}
 }
 

@@ -2,6 +2,7 @@
 
 #include "Camera/CameraActor.h"
 #include "Components/ChildActorComponent.h"
+#include "Components/StaticMeshComponent.h"
 #include "Engine/Level.h"
 #include "Engine/StaticMeshActor.h"
 #include "Engine/World.h"
@@ -66,6 +67,59 @@ APlayerController* FStandInScene::AddPlayerController(UWorld* World)
 {
 	checkf(World != nullptr, TEXT("A player controller is added to a world"));
 	return World->SpawnActor<APlayerController>();
+}
+
+UActorComponent* FStandInScene::AddComponent(AActor* Actor, UClass* Class, FName Name)
+{
+	checkf(Actor != nullptr, TEXT("A component is added to an actor"));
+	checkf(Class != nullptr && Class->IsChildOf(UActorComponent::StaticClass()),
+		   TEXT("A component is added by a component class"));
+	UActorComponent* Component = NewObject<UActorComponent>(Actor, Class, Name);
+	if (USceneComponent* Scene = Cast<USceneComponent>(Component))
+	{
+		if (Actor->GetRootComponent() == nullptr)
+		{
+			Actor->SetRootComponent(Scene);
+		}
+		else
+		{
+			Scene->SetupAttachment(Actor->GetRootComponent());
+		}
+	}
+	Actor->AddInstanceComponent(Component);
+	if (!FStandInEngine::IsLoadingContent() && Actor->GetWorld() != nullptr)
+	{
+		Component->RegisterComponent();
+	}
+	return Component;
+}
+
+UStaticMeshComponent* FStandInScene::AddStaticMeshComponent(AActor* Actor, const FTransform& Relative,
+															const FBox& MeshBox, ECollisionEnabled::Type Collision,
+															EComponentMobility::Type Mobility, FName Name)
+{
+	checkf(Actor != nullptr, TEXT("A component is added to an actor"));
+	UStaticMeshComponent* Component = NewObject<UStaticMeshComponent>(Actor, Name);
+	Component->RelativeLocation = Relative.GetLocation();
+	Component->RelativeRotation = Relative.Rotator();
+	Component->RelativeScale3D = Relative.GetScale3D();
+	Component->SetStandInMeshBox(MeshBox);
+	Component->SetCollisionEnabled(Collision);
+	Component->Mobility = Mobility;
+	if (Actor->GetRootComponent() == nullptr)
+	{
+		Actor->SetRootComponent(Component);
+	}
+	else
+	{
+		Component->SetupAttachment(Actor->GetRootComponent());
+	}
+	Actor->AddInstanceComponent(Component);
+	if (!FStandInEngine::IsLoadingContent() && Actor->GetWorld() != nullptr)
+	{
+		Component->RegisterComponent();
+	}
+	return Component;
 }
 
 ULevel* FStandInScene::AddLevel(UWorld* World, const FString& PackageName, bool bVisible)

@@ -132,18 +132,23 @@ TEST_F(FActorTest, BoundsWithoutComponentsOrRoot)
 TEST_F(FActorTest, ALocalBoxKeepsAComponentsOffsetFromTheRoot)
 {
 	UWorld* World = StartEngine();
+	const FBox Unit(FVector(-1.f), FVector(1.f));
 	AStaticMeshActor* Actor = FStandInScene::AddStaticMeshActor(
-		World->PersistentLevel, FTransform(FRotator(0.f, 90.f, 0.f), FVector(1000.f, 0.f, 0.f), FVector(2.f)),
-		FBox(FVector(-1.f), FVector(1.f)));
-	UStaticMeshComponent* Extra = NewObject<UStaticMeshComponent>(Actor, FName(TEXT("Extra")));
-	Extra->SetupAttachment(Actor->GetRootComponent());
-	Extra->RelativeLocation = FVector(10.f, 0.f, 0.f);
-	Extra->SetStandInMeshBox(FBox(FVector(-1.f), FVector(1.f)));
-	Actor->AddInstanceComponent(Extra);
-	Extra->RegisterComponent();
+		World->PersistentLevel, FTransform(FRotator(0.f, 90.f, 0.f), FVector(1000.f, 0.f, 0.f), FVector(2.f)), Unit);
+	UStaticMeshComponent* Extra =
+		FStandInScene::AddStaticMeshComponent(Actor, FTransform(FVector(10.f, 0.f, 0.f)), Unit);
+	EXPECT_EQ(Extra->GetAttachParent(), Actor->GetRootComponent());
+	ExpectVector(Extra->GetComponentLocation(), FVector(1000.f, 20.f, 0.f));
 	const FBox Local = Actor->CalculateComponentsBoundingBoxInLocalSpace(true);
 	ExpectVector(Local.Min, FVector(-1.f, -1.f, -1.f));
 	ExpectVector(Local.Max, FVector(11.f, 1.f, 1.f));
+
+	// On an actor without a root, the first scene component becomes the root.
+	AActor* Bare = FStandInScene::AddActor<AActor>(World->PersistentLevel);
+	UStaticMeshComponent* Root = FStandInScene::AddStaticMeshComponent(Bare, FTransform(FVector(5.f, 0.f, 0.f)), Unit);
+	EXPECT_EQ(Bare->GetRootComponent(), Root);
+	EXPECT_TRUE(Root->IsRegistered());
+	ExpectVector(Bare->GetActorLocation(), FVector(5.f, 0.f, 0.f));
 }
 
 TEST_F(FActorTest, MovingAnActorNeedsAMovableRootInAGameWorld)

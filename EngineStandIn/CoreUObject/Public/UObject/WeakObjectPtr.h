@@ -34,10 +34,10 @@ struct COREUOBJECT_API FWeakObjectPtr
 		return ObjectIndex == Other.ObjectIndex && ObjectSerialNumber == Other.ObjectSerialNumber;
 	}
 
-	// Equal when both name the same object or both name none (stale references compare by slot).
+	// Equal when both name the same object, or when neither is valid (as the engine compares them).
 	bool operator==(const FWeakObjectPtr& Other) const
 	{
-		return HasSameIndexAndSerialNumber(Other) || (!IsValid(true, true) && !Other.IsValid(true, true));
+		return HasSameIndexAndSerialNumber(Other) || (!IsValid() && !Other.IsValid());
 	}
 	bool operator!=(const FWeakObjectPtr& Other) const { return !(*this == Other); }
 

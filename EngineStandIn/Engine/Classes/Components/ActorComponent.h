@@ -38,8 +38,6 @@ class ENGINE_API UActorComponent : public UObject
 	void RegisterComponent();
 	void RegisterComponentWithWorld(UWorld* InWorld);
 	void UnregisterComponent();
-	// Unregisters and registers again with the same world (OnUnregister, then OnRegister).
-	void ReregisterComponent();
 	virtual void DestroyComponent(bool bPromoteChildren = false);
 	bool IsBeingDestroyed() const { return bIsBeingDestroyed; }
 	bool IsCreatedByConstructionScript() const

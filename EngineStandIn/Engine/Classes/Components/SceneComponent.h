@@ -27,8 +27,6 @@ class ENGINE_API USceneComponent : public UActorComponent
 	FRotator RelativeRotation;
 	FVector RelativeScale3D;
 	TEnumAsByte<EComponentMobility::Type> Mobility;
-	uint8 bVisible : 1;
-	uint8 bHiddenInGame : 1;
 
 	USceneComponent* GetAttachParent() const { return AttachParent; }
 	const TArray<USceneComponent*>& GetAttachChildren() const { return AttachChildren; }
@@ -56,13 +54,9 @@ class ENGINE_API USceneComponent : public UActorComponent
 	// Moves to a world location and rotation, with the same checks as MoveComponent.
 	bool SetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep = false,
 		FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
-	void SetRelativeScale3D(FVector NewScale3D);
 
 	// Re-registers a registered component; making it Movable makes its children Movable too.
 	virtual void SetMobility(EComponentMobility::Type NewMobility);
-	bool IsVisible() const { return bVisible; }
-	void SetVisibility(bool bNewVisibility, bool bPropagateToChildren = false);
-	void SetHiddenInGame(bool bNewHidden, bool bPropagateToChildren = false);
 
 	// The bounds of the component for a given transform; a scene component has a point at its location.
 	virtual FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const;

@@ -70,9 +70,6 @@ class ENGINE_API UWorld : public UObject
 	static UWorld* CreateWorld(const EWorldType::Type InWorldType, bool bInformEngineOfWorld, FName WorldName = NAME_None,
 		UPackage* InWorldPackage = nullptr, bool bAddToRoot = true);
 	void InitWorld();
-	// Ends play for every actor, unregisters every component and flags the world and its levels for
-	// destruction.
-	void DestroyWorld(bool bInformEngineOfWorld);
 
 	ULevel* GetCurrentLevel() const { return CurrentLevel; }
 	bool SetCurrentLevel(ULevel* InLevel);

@@ -51,7 +51,6 @@ class ENGINE_API AActor : public UObject
 		ETeleportType Teleport = ETeleportType::None);
 	bool SetActorLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep = false,
 		FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
-	void SetActorScale3D(FVector NewScale3D);
 	virtual void SetActorHiddenInGame(bool bNewHidden);
 
 	// Centre and half size of GetComponentsBoundingBox(!bOnlyCollidingComponents); both zero when no

@@ -14,7 +14,9 @@ class ACameraActor;
 class UClass;
 class APlayerController;
 class AStaticMeshActor;
+class UActorComponent;
 class UChildActorComponent;
+class UStaticMeshComponent;
 class ULevel;
 class UWorld;
 
@@ -37,6 +39,17 @@ public:
 	static ACameraActor* AddCameraActor(ULevel* Level, const FTransform& Transform, float FieldOfView = 90.f,
 										FName Name = NAME_None);
 	static APlayerController* AddPlayerController(UWorld* World);
+
+	// A component of Class made in Actor and added to its instance components; registered at once
+	// unless the content is loading (then it registers with its level). Set its properties (by name,
+	// through its class's UStrProperty) before the engine registers it.
+	static UActorComponent* AddComponent(AActor* Actor, UClass* Class, FName Name = NAME_None);
+	// A static-mesh component with MeshBox, attached to the actor's root at Relative (or the root
+	// itself when the actor has none).
+	static UStaticMeshComponent*
+	AddStaticMeshComponent(AActor* Actor, const FTransform& Relative, const FBox& MeshBox,
+						   ECollisionEnabled::Type Collision = ECollisionEnabled::QueryAndPhysics,
+						   EComponentMobility::Type Mobility = EComponentMobility::Movable, FName Name = NAME_None);
 
 	// A level in a package of its own ("/Game/Maps/Sub" gives "/Game/Maps/Sub.Sub:PersistentLevel"),
 	// owned by World: shown (part of the world) or hidden (loaded only).
