@@ -2,6 +2,7 @@
 
 #include "CoreGlobals.h"
 #include "Engine/EngineTypes.h"
+#include "Engine/GameEngine.h"
 #include "Engine/World.h"
 #include "Kismet/GameplayStatics.h"
 #include "GameFramework/PlayerController.h"

@@ -2,7 +2,7 @@
 
 #include "Async/TaskGraphInterfaces.h"
 #include "CoreGlobals.h"
-#include "Engine/Engine.h"
+#include "Engine/GameEngine.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "Interfaces/IPluginManager.h"

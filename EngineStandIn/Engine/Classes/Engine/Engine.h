@@ -23,18 +23,10 @@ class ENGINE_API UEngine : public UObject
 	UEngine(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
 
 	// The world of a context object, or null (with a warning, or a stop, as ErrorMode says).
-	UWorld* GetWorldFromContextObject(const UObject* Object, EGetWorldErrorMode ErrorMode = EGetWorldErrorMode::Assert) const;
-};
-
-UCLASS()
-class ENGINE_API UGameEngine : public UEngine
-{
-	STANDIN_CLASS_BODY(UGameEngine, UEngine, "/Script/Engine", ENGINE_API)
-
-	UGameEngine(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
+	UWorld* GetWorldFromContextObject(const UObject* Object,
+									  EGetWorldErrorMode ErrorMode = EGetWorldErrorMode::Assert) const;
 };
 
 ENGINE_API UClass* Z_Construct_UClass_UEngine();
-ENGINE_API UClass* Z_Construct_UClass_UGameEngine();
 
 extern ENGINE_API UEngine* GEngine;

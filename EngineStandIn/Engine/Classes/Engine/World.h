@@ -67,8 +67,8 @@ class ENGINE_API UWorld : public UObject
 
 	// A world of the type in a package of its own ("/Temp/Untitled_<N>" without one), with its
 	// persistent level "PersistentLevel".
-	static UWorld* CreateWorld(const EWorldType::Type InWorldType, bool bInformEngineOfWorld, FName WorldName = NAME_None,
-		UPackage* InWorldPackage = nullptr, bool bAddToRoot = true);
+	static UWorld* CreateWorld(const EWorldType::Type InWorldType, bool bInformEngineOfWorld,
+							   FName WorldName = NAME_None, UPackage* InWorldPackage = nullptr, bool bAddToRoot = true);
 	void InitWorld();
 
 	ULevel* GetCurrentLevel() const { return CurrentLevel; }
@@ -78,7 +78,8 @@ class ENGINE_API UWorld : public UObject
 	bool ContainsLevel(ULevel* InLevel) const { return Levels.Contains(InLevel); }
 	// A level joins the world: visible, its components registered and, once the world plays, its
 	// actors begun.
-	void AddToWorld(ULevel* Level, const FTransform& LevelTransform = FTransform::Identity, bool bConsiderTimeLimit = true);
+	void AddToWorld(ULevel* Level, const FTransform& LevelTransform = FTransform::Identity,
+					bool bConsiderTimeLimit = true);
 	void RemoveFromWorld(ULevel* Level, bool bAllowIncrementalRemoval = false);
 
 	// Game, PIE and GamePreview worlds.
@@ -93,28 +94,34 @@ class ENGINE_API UWorld : public UObject
 	bool IsGarbageCollectionRequested() const { return bGarbageCollectionRequested; }
 
 	AActor* SpawnActor(UClass* Class, FVector const* Location = nullptr, FRotator const* Rotation = nullptr,
-		const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
+					   const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
 	AActor* SpawnActor(UClass* Class, FTransform const* Transform,
-		const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
+					   const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());
 	template <class T> T* SpawnActor(const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
 	{
-		return CastChecked<T>(SpawnActor(T::StaticClass(), nullptr, nullptr, SpawnParameters), ECastCheckedType::NullAllowed);
+		return CastChecked<T>(SpawnActor(T::StaticClass(), nullptr, nullptr, SpawnParameters),
+							  ECastCheckedType::NullAllowed);
 	}
 	template <class T>
 	T* SpawnActor(FVector const& Location, FRotator const& Rotation,
-		const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+				  const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
 	{
-		return CastChecked<T>(SpawnActor(T::StaticClass(), &Location, &Rotation, SpawnParameters), ECastCheckedType::NullAllowed);
+		return CastChecked<T>(SpawnActor(T::StaticClass(), &Location, &Rotation, SpawnParameters),
+							  ECastCheckedType::NullAllowed);
 	}
 	template <class T>
-	T* SpawnActor(UClass* Class, FTransform const& Transform, const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
+	T* SpawnActor(UClass* Class, FTransform const& Transform,
+				  const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters())
 	{
 		return CastChecked<T>(SpawnActor(Class, &Transform, SpawnParameters), ECastCheckedType::NullAllowed);
 	}
 	bool DestroyActor(AActor* Actor, bool bNetForce = false, bool bShouldModifyLevel = true);
 
 	APlayerController* GetFirstPlayerController() const;
-	FConstPlayerControllerIterator GetPlayerControllerIterator() const { return FConstPlayerControllerIterator(PlayerControllerList); }
+	FConstPlayerControllerIterator GetPlayerControllerIterator() const
+	{
+		return FConstPlayerControllerIterator(PlayerControllerList);
+	}
 	int32 GetNumPlayerControllers() const { return PlayerControllerList.Num(); }
 	void AddController(AController* Controller);
 	void RemoveController(AController* Controller);
