@@ -6,6 +6,9 @@
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "Interfaces/IPluginManager.h"
+#include "Misc/App.h"
+#include "Misc/CommandLine.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 #include "StandIn/ObjectSystem.h"
@@ -76,9 +79,13 @@ void FStandInEngine::Start(const FStandInEngineOptions& Options)
 
 	// Also when empty, so that a run without a project finds none of an earlier run's plug-ins.
 	FPaths::SetProjectFilePath(Options.ProjectFile);
-	// command line: initialised here once it lands (Options.CommandLine)
-	// unattended flag (FApp): set here once it lands (Options.bUnattended)
-	// config system: initialised here once it lands
+	// The command line's -unattended counts as well as the option.
+	FCommandLine::Set(*Options.CommandLine);
+	if (Options.bUnattended)
+	{
+		FApp::SetUnattended(true);
+	}
+	FConfigCacheIni::InitializeConfigSystem();
 	FStandInObjects::SetEditorSession(Options.WorldType == EWorldType::Editor ||
 									  Options.WorldType == EWorldType::EditorPreview);
 	IPluginManager::Get().RefreshPluginsList();
