@@ -1,0 +1,234 @@
+// The headless host: runs the engine's life around one scene, as a packaged game would. It starts
+// the engine (the plug-in's module starts with it), loads the scene into the world, runs frames at
+// 60 per second and exits as the engine does.
+//
+//   KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S] [-unattended]
+//
+// Without --frames or --seconds it runs until it is interrupted (Ctrl-C, SIGTERM). It logs to
+// standard output and to <project>/Saved/Logs/KestovanHost.log.
+#include "CoreMinimal.h"
+
+#include "SceneFile.h"
+
+#include "Misc/Paths.h"
+#include "StandIn/EngineLoop.h"
+#include "StandIn/Log.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if PLATFORM_WINDOWS
+#include "Windows/AllowWindowsPlatformTypes.h"
+#include <windows.h>
+#include <shellapi.h>
+#include "Windows/HideWindowsPlatformTypes.h"
+#endif
+
+namespace
+{
+	constexpr int32 FramesPerSecond = 60;
+
+	std::atomic<bool> bInterrupted{false};
+
+	void Usage(FILE* Stream)
+	{
+		std::fprintf(Stream,
+					 "usage: KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S] [-unattended]\n"
+					 "  --project FILE  the .uproject to run (default: the demo project)\n"
+					 "  --scene FILE    the scene to load (default: an empty world with one level)\n"
+					 "  --frames N      run N frames, then exit\n"
+					 "  --seconds S     run S seconds (60 frames each), then exit\n"
+					 "  -unattended     no dialog waits for a person; messages are logged\n"
+					 "Without --frames or --seconds the host runs until it is interrupted.\n");
+	}
+
+	struct FHostOptions
+	{
+		FString ProjectFile;
+		FString SceneFile;
+		int64 Frames = -1;
+		bool bUnattended = false;
+		FString CommandLine;
+	};
+
+	bool ParseCount(const std::string& Text, double Max, double& OutValue)
+	{
+		char* End = nullptr;
+		const double Value = std::strtod(Text.c_str(), &End);
+		if (Text.empty() || *End != 0 || !(Value >= 0.0) || Value > Max)
+		{
+			return false;
+		}
+		OutValue = Value;
+		return true;
+	}
+
+	// False (after a message) when the command line is not valid.
+	bool ParseArguments(const std::vector<std::string>& Args, FHostOptions& Out)
+	{
+		for (size_t Index = 0; Index < Args.size(); ++Index)
+		{
+			const std::string& Arg = Args[Index];
+			if (!Out.CommandLine.IsEmpty())
+			{
+				Out.CommandLine += TEXT(" ");
+			}
+			Out.CommandLine += UTF8_TO_TCHAR(Arg.c_str());
+			const bool bTakesValue = Arg == "--project" || Arg == "--scene" || Arg == "--frames" || Arg == "--seconds";
+			if (bTakesValue && Index + 1 >= Args.size())
+			{
+				std::fprintf(stderr, "KestovanHost: %s needs a value\n", Arg.c_str());
+				return false;
+			}
+			if (Arg == "--project")
+			{
+				Out.ProjectFile = UTF8_TO_TCHAR(Args[++Index].c_str());
+			}
+			else if (Arg == "--scene")
+			{
+				Out.SceneFile = UTF8_TO_TCHAR(Args[++Index].c_str());
+			}
+			else if (Arg == "--frames" || Arg == "--seconds")
+			{
+				const std::string& Value = Args[++Index];
+				const bool bFrames = Arg == "--frames";
+				double Number = 0.0;
+				// A day of frames is more than any run of this host needs.
+				if (!ParseCount(Value, bFrames ? 86400.0 * FramesPerSecond : 86400.0, Number) ||
+					(bFrames && Number != double(int64(Number))))
+				{
+					std::fprintf(stderr, "KestovanHost: %s: \"%s\" is not a %s\n", Arg.c_str(), Value.c_str(),
+								 bFrames ? "whole number of frames (at most a day's)"
+										 : "number of seconds (at most a day)");
+					return false;
+				}
+				Out.Frames = bFrames ? int64(Number) : int64(Number * FramesPerSecond + 0.5);
+			}
+			else if (Arg == "-unattended")
+			{
+				Out.bUnattended = true;
+			}
+			else if (Arg == "--help" || Arg == "-h")
+			{
+				Usage(stdout);
+				std::exit(0);
+			}
+			else
+			{
+				std::fprintf(stderr, "KestovanHost: unknown argument \"%s\"\n", Arg.c_str());
+				return false;
+			}
+		}
+		return true;
+	}
+
+	void RequestExit(int)
+	{
+		bInterrupted = true;
+	}
+
+#if PLATFORM_WINDOWS
+	BOOL WINAPI HandleConsoleControl(DWORD)
+	{
+		bInterrupted = true;
+		return TRUE;
+	}
+
+	// The arguments as UTF-8, from the wide command line.
+	std::vector<std::string> GetArguments(int, char**)
+	{
+		std::vector<std::string> Args;
+		int Count = 0;
+		LPWSTR* Wide = CommandLineToArgvW(GetCommandLineW(), &Count);
+		for (int Index = 1; Wide && Index < Count; ++Index)
+		{
+			Args.push_back(FTCHARToUTF8(Wide[Index]).Get());
+		}
+		LocalFree(Wide);
+		return Args;
+	}
+#else
+	std::vector<std::string> GetArguments(int Argc, char** Argv)
+	{
+		return std::vector<std::string>(Argv + 1, Argv + Argc);
+	}
+#endif
+} // namespace
+
+int main(int Argc, char** Argv)
+{
+	FHostOptions Options;
+	if (!ParseArguments(GetArguments(Argc, Argv), Options))
+	{
+		Usage(stderr);
+		return 2;
+	}
+	if (Options.ProjectFile.IsEmpty())
+	{
+		Options.ProjectFile = TEXT(KESTOVAN_DEFAULT_PROJECT);
+	}
+	Options.ProjectFile = FPaths::ConvertRelativePathToFull(
+		FString(UTF8_TO_TCHAR(std::filesystem::current_path().generic_u8string().c_str())), Options.ProjectFile);
+	if (!FPaths::FileExists(Options.ProjectFile))
+	{
+		std::fprintf(stderr, "KestovanHost: the project file %s does not exist\n",
+					 StandInToUtf8(Options.ProjectFile).c_str());
+		return 2;
+	}
+
+	FScene Scene;
+	if (!Options.SceneFile.IsEmpty())
+	{
+		FString Error;
+		if (!ReadSceneFile(Options.SceneFile, Scene, Error))
+		{
+			std::fprintf(stderr, "KestovanHost: %s\n", StandInToUtf8(Error).c_str());
+			return 1;
+		}
+	}
+
+	FStandInLog::SetConsole(FStandInLog::EConsole::StdOut);
+	FPaths::SetProjectFilePath(Options.ProjectFile);
+	const FString LogFile = FPaths::GameLogDir() + TEXT("KestovanHost.log");
+	std::error_code Ignored;
+	std::filesystem::create_directories(std::filesystem::path(FPaths::GameLogDir().GetStdString()), Ignored);
+	if (!FStandInLog::SetFile(LogFile))
+	{
+		std::fprintf(stderr, "KestovanHost: cannot write the log file %s\n", StandInToUtf8(LogFile).c_str());
+	}
+
+	std::signal(SIGINT, RequestExit);
+	std::signal(SIGTERM, RequestExit);
+#if PLATFORM_WINDOWS
+	SetConsoleCtrlHandler(HandleConsoleControl, TRUE);
+#endif
+
+	FStandInEngineOptions EngineOptions;
+	EngineOptions.ProjectFile = Options.ProjectFile;
+	EngineOptions.MapPackageName = Scene.MapPackageName;
+	EngineOptions.bUnattended = Options.bUnattended;
+	EngineOptions.CommandLine = Options.CommandLine;
+	EngineOptions.FrameDeltaSeconds = 1.f / FramesPerSecond;
+	EngineOptions.GarbageCollectionIntervalFrames = 60 * FramesPerSecond;
+	EngineOptions.LoadContent = [&Scene](UWorld* World) { PlaceScene(Scene, World); };
+	FStandInEngine::Start(EngineOptions);
+
+	// Frames are paced against the start, so that a slow frame does not shift the ones after it.
+	const auto Start = std::chrono::steady_clock::now();
+	for (int64 Frame = 0; (Options.Frames < 0 || Frame < Options.Frames) && !bInterrupted; ++Frame)
+	{
+		FStandInEngine::Tick();
+		std::this_thread::sleep_until(Start + std::chrono::microseconds((Frame + 1) * 1000000 / FramesPerSecond));
+	}
+
+	FStandInEngine::Exit();
+	FStandInLog::Flush();
+	return 0;
+}
