@@ -236,6 +236,11 @@ public:
 	static FString FromInt(int32 Num) { return Printf(TEXT("%d"), Num); }
 	// The engine's shortest float text that still reads as a float ("1.0", "0.5", "-2.25").
 	static FString SanitizeFloat(double InFloat, int32 InMinFractionalDigits = 1);
+	static FString ChrN(int32 NumCharacters, TCHAR Char)
+	{
+		check(NumCharacters >= 0 && Char != 0);
+		return FString(std::basic_string<TCHAR>(NumCharacters, Char));
+	}
 	static FString Chr(TCHAR Char)
 	{
 		FString Result;

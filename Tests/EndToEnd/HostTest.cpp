@@ -1,0 +1,245 @@
+// The host, the staged installation and the controller, from start-up to exit: the installer's
+// registry entry leads the plug-in to the library, which connects to the controller; the
+// controller's record shows what arrived, the host's output what the plug-in logged.
+#include "KestovanTestSupport.h"
+#include "PluginTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using namespace KestovanTest;
+
+namespace
+{
+	fs::path Host()
+	{
+		return BinDir() / (std::string("KestovanHost") + ExecutableSuffix());
+	}
+
+	// A project of the test's own, so that its log and settings stay in the test's folder.
+	fs::path MakeProject(const FTempDir& Folder)
+	{
+		const fs::path Source(KESTOVAN_SOURCE_DIR);
+		const fs::path Plugin = Folder / "Project" / "Plugins" / "KestovanPlugin";
+		fs::create_directories(Plugin / "Config");
+		fs::copy_file(Source / "KestovanDemo.uproject", Folder / "Project" / "Demo.uproject");
+		fs::copy_file(Source / "Plugins" / "KestovanPlugin" / "KestovanPlugin.uplugin",
+					  Plugin / "KestovanPlugin.uplugin");
+		fs::copy_file(Source / "Plugins" / "KestovanPlugin" / "Config" / "DefaultKestovanPlugin.ini",
+					  Plugin / "Config" / "DefaultKestovanPlugin.ini");
+		return Folder / "Project" / "Demo.uproject";
+	}
+
+	struct FHostRun
+	{
+		int Code = -1;
+		std::vector<std::string> PluginLines;
+		std::string Output;
+		std::string Errors;
+	};
+
+	FHostRun RunHost(const FTempDir& Folder, const std::vector<std::string>& Arguments, uint16_t Port)
+	{
+		FProcessOptions Options;
+		Options.Arguments = Arguments;
+		Options.Environment = {{"KESTOVAN_PORT", std::to_string(Port)}};
+		if (const char* Registry = std::getenv("STANDIN_REGISTRY_FILE"))
+		{
+			Options.Environment.emplace_back("STANDIN_REGISTRY_FILE", Registry);
+		}
+		Options.StdoutFile = Folder / "host-out.txt";
+		Options.StderrFile = Folder / "host-err.txt";
+		FProcess Process;
+		FHostRun Run;
+		std::string Error;
+		if (!Process.Start(Host(), Options, &Error))
+		{
+			ADD_FAILURE() << Error;
+			return Run;
+		}
+		if (!Process.WaitForExit(std::chrono::seconds(120)))
+		{
+			Process.Kill();
+			ADD_FAILURE() << "the host did not exit";
+		}
+		Run.Code = Process.ExitCode().value_or(-1);
+		Run.Output = ReadFile(Options.StdoutFile);
+		Run.Errors = ReadFile(Options.StderrFile);
+		for (const std::string& Line : LinesContaining(Run.Output, "LogKestovan: "))
+		{
+			Run.PluginLines.push_back(Line.substr(Line.find("LogKestovan: ")));
+		}
+		return Run;
+	}
+
+	// Registers the staged controller as its installer would.
+	void Register(const FTempDir& Folder)
+	{
+		FProcessOptions Options;
+		Options.Arguments = {"--register"};
+		if (const char* Registry = std::getenv("STANDIN_REGISTRY_FILE"))
+		{
+			Options.Environment.emplace_back("STANDIN_REGISTRY_FILE", Registry);
+		}
+		Options.StderrFile = Folder / "register-err.txt";
+		FProcess Process;
+		ASSERT_TRUE(Process.Start(StagedController(), Options));
+		ASSERT_TRUE(Process.WaitForExit(std::chrono::seconds(60)));
+		ASSERT_EQ(Process.ExitCode(), 0) << ReadFile(Options.StderrFile);
+	}
+
+	std::vector<std::string> ExpectedPluginLines(const std::string& ProjectFile)
+	{
+		return {
+			// The folder as the installer registered it, in the platform's own spelling.
+			"LogKestovan: Library path: " + fs::path(StageDir()).make_preferred().u8string() +
+				"/app/bin/x64/KestovanSocket.dll",
+			"LogKestovan: KestovanOpen",
+			"LogKestovan: Warning: The world is missing.",
+			"LogKestovan: Open Kestovan: --plugin=UNREAL",
+			"LogKestovan: Kestovan is running. Connecting Kestovan...",
+			"LogKestovan: Kestovan project name: " + ProjectFile,
+			"LogKestovan: Kestovan is connected.",
+			"LogKestovan: Warning: The world is missing.",
+			"LogKestovan: Global BBox: (0.000000 0.000000 0.000000) (0.000000 0.000000 0.000000)",
+			"LogKestovan: BBox Label: Entire bounding box",
+			"LogKestovan: BBox ID: 0",
+			"LogKestovan: BBox PO(0.000000 0.000000 0.000000)",
+			"LogKestovan: BBox VX(0.000000 0.000000 0.000000)",
+			"LogKestovan: BBox VY(0.000000 0.000000 0.000000)",
+			"LogKestovan: BBox VZ(0.000000 0.000000 0.000000)",
+			"LogKestovan: Kestovan event: OnConnect",
+			"LogKestovan: KestovanClose",
+			"LogKestovan: Closing Kestovan...",
+			"LogKestovan: Disconnecting Kestovan...",
+			"LogKestovan: Kestovan is disconnected and closed.",
+		};
+	}
+
+	class HostTest : public ::testing::Test
+	{
+	protected:
+		FTempDir Folder;
+		PluginTest::FScopedControllerEntry Entry;
+	};
+} // namespace
+
+TEST_F(HostTest, RunsFromStartUpToExitAgainstTheRegisteredController)
+{
+	const fs::path Project = MakeProject(Folder);
+	Register(Folder);
+	const uint16_t Port = FreeLoopbackPort();
+	FProcessOptions ControllerOptions;
+	ControllerOptions.Arguments = {"--port", std::to_string(Port), "--record", (Folder / "record.jsonl").u8string()};
+	ControllerOptions.StdoutFile = Folder / "controller-out.txt";
+	ControllerOptions.StderrFile = Folder / "controller-err.txt";
+	FProcess Controller;
+	ASSERT_TRUE(Controller.Start(StagedController(), ControllerOptions));
+	ASSERT_TRUE(WaitUntil([&] { return CanConnectLoopback(Port); }));
+
+	const FHostRun Run = RunHost(Folder, {"--project", Project.u8string(), "--frames", "30", "-unattended"}, Port);
+
+	ASSERT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
+	ASSERT_TRUE(Controller.WaitForExit(std::chrono::seconds(30)));
+	EXPECT_EQ(Controller.ExitCode(), 0);
+	const std::string ProjectFile = PluginTest::ToUtf8(PluginTest::ToFString(Project));
+	// The connection callback runs on the library's thread, so its line may come anywhere after the
+	// connect; every other line keeps its place.
+	std::vector<std::string> Lines = Run.PluginLines;
+	const auto Event = std::find(Lines.begin(), Lines.end(), "LogKestovan: Kestovan event: OnConnect");
+	ASSERT_NE(Event, Lines.end()) << Run.Output;
+	EXPECT_GT(Event - Lines.begin(), 5);
+	Lines.erase(Event);
+	std::vector<std::string> Expected = ExpectedPluginLines(ProjectFile);
+	Expected.erase(std::find(Expected.begin(), Expected.end(), "LogKestovan: Kestovan event: OnConnect"));
+	EXPECT_EQ(Lines, Expected);
+	EXPECT_EQ(ReadLines(Folder / "record.jsonl"),
+			  (std::vector<std::string>{
+				  R"({"type":"hello","section":"UNREAL","project":")" + ProjectFile + R"("})",
+				  R"({"type":"subscribe-box","id":"0","label":"Entire bounding box","box":[0,0,0,0,0,0,0,0,0,0,0,0]})",
+				  R"({"type":"goodbye"})",
+			  }));
+	// The engine's log file holds the same lines, time-stamped.
+	const std::string LogFile = ReadFile(Folder / "Project" / "Saved" / "Logs" / "KestovanHost.log");
+	EXPECT_NE(LogFile.find("]LogKestovan: Kestovan is disconnected and closed."), std::string::npos);
+}
+
+TEST_F(HostTest, PlugInStartsTheControllerWhichLeavesAfterTheGoodbye)
+{
+	const fs::path Project = MakeProject(Folder);
+	Register(Folder);
+	const uint16_t Port = FreeLoopbackPort();
+
+	const FHostRun Run = RunHost(Folder, {"--project", Project.u8string(), "--frames", "30", "-unattended"}, Port);
+
+	ASSERT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
+	// The controller shares the host's output and prints each message it receives.
+	EXPECT_EQ(LinesContaining(Run.Output, R"({"type":"hello","section":"UNREAL")").size(), 1u) << Run.Output;
+	EXPECT_EQ(LinesContaining(Run.Output, R"({"type":"subscribe-box","id":"0")").size(), 1u);
+	EXPECT_TRUE(WaitUntil(
+		[&] { return LinesContaining(ReadFile(Folder / "host-out.txt"), R"({"type":"goodbye"})").size() == 1; }));
+	EXPECT_NE(Run.Errors.find("KestovanSocket: started the controller"), std::string::npos) << Run.Errors;
+	// Once it has left, nothing answers on the port any more.
+	EXPECT_TRUE(WaitUntil([&] { return !CanConnectLoopback(Port); }));
+}
+
+TEST_F(HostTest, WithoutTheControllerTheSceneRunsOnAndExitsSilently)
+{
+	const fs::path Project = MakeProject(Folder);
+	Entry.RemoveKey();
+
+	const FHostRun Run = RunHost(Folder, {"--project", Project.u8string(), "--frames", "5", "-unattended"}, 1);
+
+	ASSERT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
+	EXPECT_EQ(Run.PluginLines, std::vector<std::string>{"LogKestovan: Library path: "});
+	EXPECT_EQ(LinesContaining(Run.Output, "Kestovan Socket DLL is missing!").size(), 1u) << Run.Output;
+}
+
+TEST_F(HostTest, RefusesABadCommandLineOrSceneBeforeStarting)
+{
+	const fs::path Project = MakeProject(Folder);
+	WriteFile(Folder / "bad-scene.json",
+			  R"({"actors": [{"class": "StaticMeshActor", "mesh": {"min": [0, 0, 0], "max": [1, -1, 1]}}]})");
+	struct FCase
+	{
+		const char* Name;
+		std::vector<std::string> Arguments;
+		int Code;
+		const char* Error;
+	};
+	const FCase Cases[] = {
+		{"unknown argument", {"--fast"}, 2, "unknown argument \"--fast\""},
+		{"frames that are not a number", {"--frames", "many"}, 2, "--frames: \"many\""},
+		{"a missing value", {"--seconds"}, 2, "--seconds needs a value"},
+		{"a scene that does not exist", {"--scene", (Folder / "none.json").u8string()}, 1, "cannot be read"},
+		{"a box upside down",
+		 {"--scene", (Folder / "bad-scene.json").u8string()},
+		 1,
+		 "actors[0].mesh: \"min\" lies above \"max\""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		std::vector<std::string> Arguments = {"--project", Project.u8string()};
+		Arguments.insert(Arguments.end(), Case.Arguments.begin(), Case.Arguments.end());
+		const FHostRun Run = RunHost(Folder, Arguments, 1);
+		EXPECT_EQ(Run.Code, Case.Code);
+		EXPECT_NE(Run.Errors.find(Case.Error), std::string::npos) << Run.Errors;
+		EXPECT_TRUE(Run.PluginLines.empty());
+	}
+}
+
+TEST_F(HostTest, LoadsTheDemoScene)
+{
+	const fs::path Project = MakeProject(Folder);
+	Entry.RemoveKey();
+	const std::string Scene = (fs::path(KESTOVAN_SOURCE_DIR) / "Scenes" / "Demo.json").u8string();
+
+	const FHostRun Run =
+		RunHost(Folder, {"--project", Project.u8string(), "--scene", Scene, "--frames", "3", "-unattended"}, 1);
+
+	EXPECT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
+}

@@ -1,0 +1,84 @@
+// Fixtures of the plug-in's tests: the controller's registry entry set for one test and put back
+// afterwards, the plug-in's process-wide state returned to its start, and the recording stand-in
+// for the socket library loaded into the plug-in's binding.
+#pragma once
+
+#include "CoreMinimal.h"
+
+#include "KestovanTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace PluginTest
+{
+	FString ToFString(const std::string& Utf8);
+	FString ToFString(const KestovanTest::fs::path& Path);
+	std::string ToUtf8(const FString& Text);
+
+	// The staged installation of the recording library: stage-recording/app/bin/x64/KestovanSocket.dll.
+	KestovanTest::fs::path RecordingInstallation();
+	KestovanTest::fs::path RecordingLibrary();
+
+	// HKLM "Software\kestovan\editor" for one test: off Windows in a registry file of the test's own,
+	// on Windows the real key, whose earlier "location" value is put back afterwards.
+	class FScopedControllerEntry
+	{
+	public:
+		FScopedControllerEntry();
+		~FScopedControllerEntry();
+		FScopedControllerEntry(const FScopedControllerEntry&) = delete;
+		FScopedControllerEntry& operator=(const FScopedControllerEntry&) = delete;
+
+		// A REG_SZ value with its terminating null.
+		void SetLocation(const FString& Location);
+		// The value's data byte for byte, of the given registry type.
+		void SetLocationData(uint32 Type, const std::vector<uint8>& Data);
+		void RemoveLocation();
+		void RemoveKey();
+
+	private:
+		KestovanTest::FTempDir Folder;
+		std::optional<KestovanTest::FScopedEnvironment> RegistryFile;
+		std::optional<std::vector<uint8>> PreviousData;
+		uint32 PreviousType = 0;
+		bool bHadKey = false;
+	};
+
+	// Returns the plug-in's process-wide state to how it is before the module starts, now and when
+	// it goes.
+	class FPluginState
+	{
+	public:
+		FPluginState() { Reset(); }
+		~FPluginState() { Reset(); }
+		static void Reset();
+	};
+
+	// The recording library, loaded into the plug-in's binding as LoadSocketLibrary would load the
+	// controller's, plus a handle of the test's own on the same file so that its recording can be
+	// read after the plug-in has released it.
+	class FRecorder
+	{
+	public:
+		FRecorder();
+		~FRecorder();
+
+		// Loads it into the plug-in's binding (SocketLibraryHandle and the twenty functions).
+		void Bind();
+		// The calls recorded so far, one line each ("connect|UNREAL|/path").
+		std::vector<std::string> Calls() const;
+		// Those of the calls whose name is Name.
+		std::vector<std::string> CallsOf(const std::string& Name) const;
+		void Reset();
+		void SetConnectBehaviour(int32 Behaviour);
+		void FireConnection();
+		void FireDisconnection();
+
+	private:
+		KestovanTest::FLibrary Library;
+	};
+} // namespace PluginTest

@@ -1,0 +1,291 @@
+// Finding the socket library through the controller's registry entry, loading and binding it, and
+// what the user is told when it or some of its functions is missing.
+#include "CoreMinimal.h"
+
+#include "KestovanSocketLibrary.h"
+#include "PluginTestSupport.h"
+
+#include "StandIn/Log.h"
+#include "StandIn/MessageDialogSpy.h"
+
+#include "HAL/PlatformProcess.h"
+#include "Windows/AllowWindowsPlatformTypes.h"
+#include <windows.h>
+#include "Windows/HideWindowsPlatformTypes.h"
+
+#include <gtest/gtest.h>
+
+using namespace PluginTest;
+
+namespace
+{
+	const FString MissingLibraryMessage = TEXT(
+		"Kestovan Socket DLL is missing!\n\nPlease check if the kestovan editor is installed.\nYou can download it "
+		"from https://www.kestovan.com/download.");
+	const FString MissingFunctionsMessage =
+		TEXT("Kestovan Socket DLL is missing important functionalities, which can lead to unexpected behavior or "
+			 "crashes!\n\nPlease check if the kestovan editor version is up-to-date..\nYou can download it from "
+			 "https://www.kestovan.com/download.");
+
+	// UTF-16 data of Units letters, with an optional terminating null unit.
+	std::vector<uint8> TextData(const FString& Prefix, int32 Units, bool bTerminated)
+	{
+		FString Text = Prefix;
+		while (Text.Len() < Units)
+		{
+			Text.AppendChar(TCHAR('a' + Text.Len() % 26));
+		}
+		std::vector<uint8> Data;
+		for (TCHAR Unit : Text)
+		{
+			Data.push_back(uint8(uint16(Unit) & 0xFF));
+			Data.push_back(uint8(uint16(Unit) >> 8));
+		}
+		if (bTerminated)
+		{
+			Data.push_back(0);
+			Data.push_back(0);
+		}
+		return Data;
+	}
+
+	int32 CountBound()
+	{
+		using namespace KestovanSocket;
+		const void* Pointers[] = {(void*)getVersion,
+								  (void*)connect,
+								  (void*)disconnect,
+								  (void*)setUpdateSection,
+								  (void*)initSystem,
+								  (void*)startKestovan,
+								  (void*)showDebug,
+								  (void*)emptyLists,
+								  (void*)isConnectedToKestovan,
+								  (void*)addDisconnectionCallBack,
+								  (void*)addConnectionCallBack,
+								  (void*)getExePath,
+								  (void*)getDllPath,
+								  (void*)subscribeChannel,
+								  (void*)subscribeCameraWithID,
+								  (void*)unSubscribeCamera,
+								  (void*)subscribeBoundingBox,
+								  (void*)unSubscribeBoundingBox,
+								  (void*)subscribeModelWithID,
+								  (void*)unSubscribeModel};
+		int32 Count = 0;
+		for (const void* Pointer : Pointers)
+		{
+			Count += Pointer ? 1 : 0;
+		}
+		return Count;
+	}
+
+	class SocketLibraryLoaderTest : public ::testing::Test
+	{
+	protected:
+		FPluginState State;
+		FScopedControllerEntry Entry;
+		FMessageDialogSpy Dialogs;
+		FLogCapture Log;
+	};
+} // namespace
+
+TEST_F(SocketLibraryLoaderTest, PathIsTheLocationsFolderFollowedByTheLibrarysRelativePath)
+{
+	struct FCase
+	{
+		const TCHAR* Location;
+		const TCHAR* Path;
+	};
+	const FCase Cases[] = {
+		{TEXT("C:\\Tools\\Controller\\Editor.exe"), TEXT("C:\\Tools\\Controller/app/bin/x64/KestovanSocket.dll")},
+		{TEXT("C:\\Tools\\Controller\\"), TEXT("C:\\Tools\\Controller/app/bin/x64/KestovanSocket.dll")},
+		{TEXT("/opt/kestovan/KestovanEditor"), TEXT("/opt/kestovan/app/bin/x64/KestovanSocket.dll")},
+		{TEXT("C:/Tools\\Kestovan/Editor.exe"), TEXT("C:/Tools\\Kestovan/app/bin/x64/KestovanSocket.dll")},
+		{TEXT("D:\\Tools/Kestovan\\Editor.exe"), TEXT("D:\\Tools/Kestovan/app/bin/x64/KestovanSocket.dll")},
+		{TEXT("Editor.exe"), TEXT("/app/bin/x64/KestovanSocket.dll")},
+		{TEXT(""), TEXT("/app/bin/x64/KestovanSocket.dll")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(ToUtf8(Case.Location));
+		Entry.SetLocation(Case.Location);
+		EXPECT_EQ(ToUtf8(GetSocketLibraryPath()), ToUtf8(Case.Path));
+	}
+}
+
+TEST_F(SocketLibraryLoaderTest, PathIsEmptyWithoutTheKeyOrTheValue)
+{
+	Entry.RemoveKey();
+	EXPECT_TRUE(GetSocketLibraryPath().IsEmpty());
+
+	Entry.SetLocation(TEXT("C:\\Tools\\Editor.exe"));
+	Entry.RemoveLocation();
+	EXPECT_TRUE(GetSocketLibraryPath().IsEmpty());
+}
+
+TEST_F(SocketLibraryLoaderTest, ValueOfExactlyTheBufferIsReadWholeAndALongerOneCountsAsAbsent)
+{
+	// 511 units and a null, or 512 units without one, fill the 1024-byte buffer exactly; the folder
+	// then ends at the separator at unit 400. REG_BINARY keeps the system from adding a null.
+	const FString Prefix = FString(TEXT("C:\\")) + FString::ChrN(396, TEXT('x')) + TEXT("\\");
+	struct FCase
+	{
+		const char* Name;
+		int32 Units;
+		bool bTerminated;
+		uint32 Type;
+		bool bFound;
+	};
+	const FCase Cases[] = {
+		{"511 units and a null", 511, true, REG_SZ, true},
+		{"512 units without a null", 512, false, REG_BINARY, true},
+		{"513 units", 513, false, REG_BINARY, false},
+		{"512 units and a null", 512, true, REG_SZ, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Entry.SetLocationData(Case.Type, TextData(Prefix, Case.Units, Case.bTerminated));
+		const FString Path = GetSocketLibraryPath();
+		if (Case.bFound)
+		{
+			EXPECT_EQ(ToUtf8(Path), ToUtf8(Prefix.LeftChop(1) + TEXT("/app/bin/x64/KestovanSocket.dll")));
+		}
+		else
+		{
+			EXPECT_TRUE(Path.IsEmpty()) << ToUtf8(Path);
+		}
+	}
+}
+
+TEST_F(SocketLibraryLoaderTest, ValueIsReadUpToItsFirstNull)
+{
+	const FString First(TEXT("C:\\One\\Editor.exe"));
+	const FString Second(TEXT("\\Two\\Other.exe"));
+	std::vector<uint8> Data = TextData(First, First.Len(), true);
+	const std::vector<uint8> After = TextData(Second, Second.Len(), true);
+	Data.insert(Data.end(), After.begin(), After.end());
+	Entry.SetLocationData(REG_BINARY, Data);
+	EXPECT_EQ(ToUtf8(GetSocketLibraryPath()), "C:\\One/app/bin/x64/KestovanSocket.dll");
+}
+
+TEST_F(SocketLibraryLoaderTest, StagedLibraryLoadsWithAllTwentyFunctionsAndNoMessage)
+{
+	Entry.SetLocation(ToFString(KestovanTest::StagedController()));
+	LoadSocketLibrary();
+
+	EXPECT_TRUE(IsSocketLibraryLoaded());
+	EXPECT_EQ(CountBound(), 20);
+	EXPECT_EQ(Dialogs.Num(), 0);
+	const FString ExpectedPath = ToFString(KestovanTest::StageDir()) + TEXT("/app/bin/x64/KestovanSocket.dll");
+	EXPECT_EQ(ToUtf8(Log.GetTexts(TEXT("LogKestovan"))[0]), ToUtf8(TEXT("Library path: ") + ExpectedPath));
+
+	UnloadSocketLibrary();
+	EXPECT_FALSE(IsSocketLibraryLoaded());
+	EXPECT_EQ(CountBound(), 0);
+}
+
+TEST_F(SocketLibraryLoaderTest, MissingLibraryIsReportedOnceAndNothingIsBound)
+{
+	struct FCase
+	{
+		const char* Name;
+		bool bKey;
+		FString Location;
+	};
+	const FCase Cases[] = {
+		{"no registry entry", false, FString()},
+		{"no file at the path", true, ToFString(KestovanTest::BuildDir() / "no-installation" / "KestovanEditor")},
+		{"no folder in the location", true, TEXT("KestovanEditor")},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Dialogs.Clear();
+		Log.Clear();
+		if (Case.bKey)
+		{
+			Entry.SetLocation(Case.Location);
+		}
+		else
+		{
+			Entry.RemoveKey();
+		}
+
+		LoadSocketLibrary();
+
+		EXPECT_FALSE(IsSocketLibraryLoaded());
+		EXPECT_EQ(CountBound(), 0);
+		const TArray<FShownMessageDialog> Shown = Dialogs.GetDialogs();
+		ASSERT_EQ(Shown.Num(), 1);
+		EXPECT_EQ(Shown[0].Type, EAppMsgType::Ok);
+		EXPECT_TRUE(Shown[0].bDefaultTitle);
+		EXPECT_EQ(ToUtf8(Shown[0].Text), ToUtf8(MissingLibraryMessage));
+		const FString Path = GetSocketLibraryPath();
+		EXPECT_EQ(ToUtf8(Log.GetTexts(TEXT("LogKestovan"))[0]), ToUtf8(TEXT("Library path: ") + Path));
+	}
+}
+
+TEST_F(SocketLibraryLoaderTest, LibraryLackingAFunctionIsReportedOnceWithTheOthersBound)
+{
+	for (const char* Missing : {"unSubscribeModel", "getVersion"})
+	{
+		SCOPED_TRACE(Missing);
+		FPluginState::Reset();
+		Dialogs.Clear();
+		const KestovanTest::fs::path Installation =
+			KestovanTest::StageVariantsDir() / (std::string("without-") + Missing);
+		Entry.SetLocation(ToFString(Installation / (std::string("KestovanEditor") + KestovanTest::ExecutableSuffix())));
+
+		LoadSocketLibrary();
+
+		EXPECT_TRUE(IsSocketLibraryLoaded());
+		EXPECT_EQ(CountBound(), 19);
+		EXPECT_EQ(FPlatformProcess::GetDllExport(SocketLibraryHandle, *ToFString(std::string(Missing))), nullptr);
+		const TArray<FShownMessageDialog> Shown = Dialogs.GetDialogs();
+		ASSERT_EQ(Shown.Num(), 1);
+		EXPECT_EQ(ToUtf8(Shown[0].Text), ToUtf8(MissingFunctionsMessage));
+	}
+	EXPECT_NE(KestovanSocket::unSubscribeModel, nullptr);
+	EXPECT_EQ(KestovanSocket::getVersion, nullptr);
+}
+
+TEST_F(SocketLibraryLoaderTest, UnloadWithoutALoadReleasesNothing)
+{
+	UnloadSocketLibrary();
+	UnloadSocketLibrary();
+	EXPECT_FALSE(IsSocketLibraryLoaded());
+	EXPECT_EQ(CountBound(), 0);
+	EXPECT_EQ(Log.GetLines().Num(), 0);
+}
+
+TEST_F(SocketLibraryLoaderTest, ClearingTheFunctionsKeepsTheLibraryLoaded)
+{
+	Entry.SetLocation(ToFString(KestovanTest::StagedController()));
+	LoadSocketLibraryCommand();
+	ASSERT_EQ(CountBound(), 20);
+
+	ClearSocketFunctions();
+	EXPECT_TRUE(IsSocketLibraryLoaded());
+	EXPECT_EQ(CountBound(), 0);
+	// A function the binding does not hold is never called.
+	ForwardEmptyLists();
+
+	UnloadSocketLibraryCommand();
+	EXPECT_FALSE(IsSocketLibraryLoaded());
+}
+
+TEST_F(SocketLibraryLoaderTest, ReadRegistryStringLeavesTheDefaultOnFailure)
+{
+	Entry.SetLocation(TEXT("C:\\Tools\\Editor.exe"));
+	HKEY Key = nullptr;
+	ASSERT_EQ(RegOpenKeyW(HKEY_LOCAL_MACHINE, TEXT("Software\\kestovan\\editor"), &Key), ERROR_SUCCESS);
+
+	FString Value;
+	EXPECT_EQ(ReadRegistryString(Key, TEXT("location"), Value, TEXT("default")), 0);
+	EXPECT_EQ(ToUtf8(Value), "C:\\Tools\\Editor.exe");
+	EXPECT_EQ(ReadRegistryString(Key, TEXT("absent"), Value, TEXT("default")), int32(ERROR_FILE_NOT_FOUND));
+	EXPECT_EQ(ToUtf8(Value), "default");
+	RegCloseKey(Key);
+}
