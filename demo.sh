@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/tools/common.sh"
 
-kestovan_require_packages "${KESTOVAN_BASE_PACKAGES[@]}"
+kestovan_require_packages "${KESTOVAN_BASE_PACKAGES[@]}" procps
 cd "$KESTOVAN_ROOT"
 kestovan_build build/native -DCMAKE_BUILD_TYPE=Debug
 

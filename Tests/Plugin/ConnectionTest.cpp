@@ -286,6 +286,7 @@ TEST_F(ConnectionTest, SmallQueriesReportTheConnectionAndTheWorld)
 // the library's thread.
 TEST_F(ConnectionTest, RealControllerRecordsTheOpenAndTheClose)
 {
+	KestovanTest::FStderrCapture LibraryLines;
 	KestovanTest::FTempDir Folder;
 	const uint16 Port = KestovanTest::FreeLoopbackPort();
 	KestovanTest::FScopedEnvironment PortSetting("KESTOVAN_PORT", std::to_string(Port));
@@ -318,4 +319,6 @@ TEST_F(ConnectionTest, RealControllerRecordsTheOpenAndTheClose)
 				  R"({"type":"goodbye"})",
 			  }));
 	EXPECT_FALSE(bConnected);
+	const std::string Logged = LibraryLines.Stop();
+	EXPECT_NE(Logged.find("KestovanSocket: connected to the controller"), std::string::npos) << Logged;
 }
