@@ -68,15 +68,6 @@ namespace
 		EXPECT_NEAR(Actual.Z, Expected.Z, 1e-3f);
 	}
 
-	std::vector<std::string> ToUtf8Lines(const TArray<FString>& Lines)
-	{
-		std::vector<std::string> Out;
-		for (const FString& Line : Lines)
-		{
-			Out.push_back(ToUtf8(Line));
-		}
-		return Out;
-	}
 } // namespace
 
 TEST_F(BoundingBoxTest, ActorBoxFollowsTheActorsAxesAndIsCentredOnItsLocation)

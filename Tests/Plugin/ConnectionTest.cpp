@@ -25,15 +25,6 @@ namespace
 	// Absolute on every platform, with characters above 0x7F.
 	const FString ProjectFile = TEXT("C:/Projects/D\u00e9mo \u8868/Demo.uproject");
 
-	std::vector<std::string> ToUtf8Lines(const TArray<FString>& Lines)
-	{
-		std::vector<std::string> Out;
-		for (const FString& Line : Lines)
-		{
-			Out.push_back(ToUtf8(Line));
-		}
-		return Out;
-	}
 
 	class ConnectionTest : public ::testing::Test
 	{

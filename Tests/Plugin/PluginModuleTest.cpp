@@ -25,15 +25,6 @@ namespace
 {
 	const FName ModuleName(TEXT("KestovanPlugin"));
 
-	std::vector<std::string> ToUtf8Lines(const TArray<FString>& Lines)
-	{
-		std::vector<std::string> Out;
-		for (const FString& Line : Lines)
-		{
-			Out.push_back(ToUtf8(Line));
-		}
-		return Out;
-	}
 
 	// A project of the test's own: the plug-in's descriptor and settings copied from the source
 	// tree, so that the engine finds and starts the module as in a packaged game.

@@ -65,6 +65,16 @@ namespace PluginTest
 		return StandInToUtf8(Text);
 	}
 
+	std::vector<std::string> ToUtf8Lines(const TArray<FString>& Lines)
+	{
+		std::vector<std::string> Out;
+		for (const FString& Line : Lines)
+		{
+			Out.push_back(ToUtf8(Line));
+		}
+		return Out;
+	}
+
 	KestovanTest::fs::path RecordingInstallation()
 	{
 		return KestovanTest::BuildDir() / "stage-recording";

@@ -18,6 +18,7 @@ namespace PluginTest
 	FString ToFString(const std::string& Utf8);
 	FString ToFString(const KestovanTest::fs::path& Path);
 	std::string ToUtf8(const FString& Text);
+	std::vector<std::string> ToUtf8Lines(const TArray<FString>& Lines);
 
 	// The staged installation of the recording library: stage-recording/app/bin/x64/KestovanSocket.dll.
 	KestovanTest::fs::path RecordingInstallation();
