@@ -25,7 +25,6 @@ namespace
 	// Absolute on every platform, with characters above 0x7F.
 	const FString ProjectFile = TEXT("C:/Projects/D\u00e9mo \u8868/Demo.uproject");
 
-
 	class ConnectionTest : public ::testing::Test
 	{
 	protected:

@@ -25,7 +25,6 @@ namespace
 {
 	const FName ModuleName(TEXT("KestovanPlugin"));
 
-
 	// A project of the test's own: the plug-in's descriptor and settings copied from the source
 	// tree, so that the engine finds and starts the module as in a packaged game.
 	class FTestProject
