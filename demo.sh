@@ -19,15 +19,36 @@ echo "=== registering the staged controller"
 build/native/stage/KestovanEditor --register
 
 echo "=== running the demo scene for three seconds"
-build/native/bin/KestovanHost --scene Scenes/Demo.json --seconds 3 -unattended
+# The controller, started by the plug-in, shares the host's output: one file holds both.
+output="$demo_dir/output.txt"
+status=0
+build/native/bin/KestovanHost --scene Scenes/Demo.json --seconds 3 -unattended >"$output" 2>&1 || status=$?
 
 # The controller leaves once the plug-in has said goodbye; give it a moment to do so.
+controller="KestovanEditor --plugin=UNREAL --port $KESTOVAN_PORT"
 for _ in $(seq 1 50); do
-	pgrep -f "KestovanEditor --plugin=UNREAL --port $KESTOVAN_PORT" >/dev/null || break
+	pgrep -f "$controller" >/dev/null || break
 	sleep 0.1
 done
-if pgrep -f "KestovanEditor --plugin=UNREAL --port $KESTOVAN_PORT" >/dev/null; then
-	echo "The controller is still running." >&2
-	exit 1
+cat "$output"
+
+failed=0
+if [ "$status" -ne 0 ]; then
+	echo "The host exited with status $status." >&2
+	failed=1
 fi
-echo "=== the host and the controller have exited"
+if pgrep -f "$controller" >/dev/null; then
+	echo "The controller is still running." >&2
+	pkill -f "$controller" || true
+	failed=1
+fi
+for expected in 'LogKestovan: Kestovan event: OnConnect' \
+	'{"type":"subscribe-box","id":"0","label":"Entire bounding box"' \
+	'{"type":"goodbye"}'; do
+	if ! grep -qF "$expected" "$output"; then
+		echo "Missing from the demo's output: $expected" >&2
+		failed=1
+	fi
+done
+[ "$failed" -eq 0 ] || exit 1
+echo "=== the controller received the scene's box; the host and the controller have exited"

@@ -6,12 +6,15 @@
 #include "Engine/World.h"
 #include "Math/Transform.h"
 #include "StandIn/SceneBuilder.h"
+#include "UObject/UObjectGlobals.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+DEFINE_LOG_CATEGORY_STATIC(LogHost, Log, All);
 
 namespace
 {
@@ -221,7 +224,17 @@ bool ReadSceneFile(const FString& Path, FScene& OutScene, FString& OutError)
 			}
 			for (size_t Index = 0; Index < Actors.size(); ++Index)
 			{
-				Scene.Actors.push_back(ReadActor(Actors[Index], FileName + ".actors[" + std::to_string(Index) + "]"));
+				const std::string Where = FileName + ".actors[" + std::to_string(Index) + "]";
+				FSceneActor Actor = ReadActor(Actors[Index], Where);
+				// Names compare without regard to case, as object names do.
+				for (const FSceneActor& Other : Scene.Actors)
+				{
+					if (!Actor.Name.IsEmpty() && Actor.Name == Other.Name)
+					{
+						Fail(Where + ".name", "\"" + StandInToUtf8(Actor.Name) + "\" is the name of another actor");
+					}
+				}
+				Scene.Actors.push_back(std::move(Actor));
 			}
 		}
 		OutScene = std::move(Scene);
@@ -241,18 +254,34 @@ bool ReadSceneFile(const FString& Path, FScene& OutScene, FString& OutError)
 void PlaceScene(const FScene& Scene, UWorld* World)
 {
 	ULevel* Level = World->PersistentLevel;
-	for (const FSceneActor& Actor : Scene.Actors)
+	// Named actors first, so that the names the engine makes up for the others never take theirs.
+	for (const bool bNamed : {true, false})
 	{
-		const FTransform Transform(Actor.Rotation, Actor.Location, Actor.Scale);
-		const FName Name = Actor.Name.IsEmpty() ? FName(NAME_None) : FName(*Actor.Name);
-		if (Actor.Kind == FSceneActor::EKind::Camera)
+		for (const FSceneActor& Actor : Scene.Actors)
 		{
-			FStandInScene::AddCameraActor(Level, Transform, Actor.FieldOfView, Name);
-			continue;
+			if (Actor.Name.IsEmpty() == bNamed)
+			{
+				continue;
+			}
+			FName Name = bNamed ? FName(*Actor.Name) : FName(NAME_None);
+			if (bNamed && StaticFindObjectFast(nullptr, Level, Name) != nullptr)
+			{
+				UE_LOG(LogHost, Warning,
+					   TEXT("The level holds an object named %s already; the scene's actor of that "
+							"name gets a name of the engine's."),
+					   *Actor.Name);
+				Name = NAME_None;
+			}
+			const FTransform Transform(Actor.Rotation, Actor.Location, Actor.Scale);
+			if (Actor.Kind == FSceneActor::EKind::Camera)
+			{
+				FStandInScene::AddCameraActor(Level, Transform, Actor.FieldOfView, Name);
+				continue;
+			}
+			FStandInScene::AddStaticMeshActor(
+				Level, Transform, Actor.bHasMesh ? Actor.MeshBox : FBox(ForceInit),
+				Actor.bCollides ? ECollisionEnabled::QueryAndPhysics : ECollisionEnabled::NoCollision,
+				Actor.bMovable ? EComponentMobility::Movable : EComponentMobility::Static, Name);
 		}
-		FStandInScene::AddStaticMeshActor(
-			Level, Transform, Actor.bHasMesh ? Actor.MeshBox : FBox(ForceInit),
-			Actor.bCollides ? ECollisionEnabled::QueryAndPhysics : ECollisionEnabled::NoCollision,
-			Actor.bMovable ? EComponentMobility::Movable : EComponentMobility::Static, Name);
 	}
 }

@@ -19,20 +19,6 @@ namespace
 		return BinDir() / (std::string("KestovanHost") + ExecutableSuffix());
 	}
 
-	// A project of the test's own, so that its log and settings stay in the test's folder.
-	fs::path MakeProject(const FTempDir& Folder)
-	{
-		const fs::path Source(KESTOVAN_SOURCE_DIR);
-		const fs::path Plugin = Folder / "Project" / "Plugins" / "KestovanPlugin";
-		fs::create_directories(Plugin / "Config");
-		fs::copy_file(Source / "KestovanDemo.uproject", Folder / "Project" / "Demo.uproject");
-		fs::copy_file(Source / "Plugins" / "KestovanPlugin" / "KestovanPlugin.uplugin",
-					  Plugin / "KestovanPlugin.uplugin");
-		fs::copy_file(Source / "Plugins" / "KestovanPlugin" / "Config" / "DefaultKestovanPlugin.ini",
-					  Plugin / "Config" / "DefaultKestovanPlugin.ini");
-		return Folder / "Project" / "Demo.uproject";
-	}
-
 	struct FHostRun
 	{
 		int Code = -1;
@@ -129,7 +115,7 @@ namespace
 
 TEST_F(HostTest, RunsFromStartUpToExitAgainstTheRegisteredController)
 {
-	const fs::path Project = MakeProject(Folder);
+	const PluginTest::FTestProject Project;
 	Register(Folder);
 	const uint16_t Port = FreeLoopbackPort();
 	FProcessOptions ControllerOptions;
@@ -140,12 +126,13 @@ TEST_F(HostTest, RunsFromStartUpToExitAgainstTheRegisteredController)
 	ASSERT_TRUE(Controller.Start(StagedController(), ControllerOptions));
 	ASSERT_TRUE(WaitUntil([&] { return CanConnectLoopback(Port); }));
 
-	const FHostRun Run = RunHost(Folder, {"--project", Project.u8string(), "--frames", "30", "-unattended"}, Port);
+	const FHostRun Run =
+		RunHost(Folder, {"--project", Project.Path().u8string(), "--seconds", "3", "-unattended"}, Port);
 
 	ASSERT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
 	ASSERT_TRUE(Controller.WaitForExit(std::chrono::seconds(30)));
 	EXPECT_EQ(Controller.ExitCode(), 0);
-	const std::string ProjectFile = PluginTest::ToUtf8(PluginTest::ToFString(Project));
+	const std::string ProjectFile = PluginTest::ToUtf8(Project.File());
 	// The connection callback runs on the library's thread, so its line may come anywhere after the
 	// connect; every other line keeps its place.
 	std::vector<std::string> Lines = Run.PluginLines;
@@ -163,17 +150,19 @@ TEST_F(HostTest, RunsFromStartUpToExitAgainstTheRegisteredController)
 				  R"({"type":"goodbye"})",
 			  }));
 	// The engine's log file holds the same lines, time-stamped.
-	const std::string LogFile = ReadFile(Folder / "Project" / "Saved" / "Logs" / "KestovanHost.log");
+	const std::string LogFile = ReadFile(Project.Path().parent_path() / "Saved" / "Logs" / "KestovanHost.log");
 	EXPECT_NE(LogFile.find("]LogKestovan: Kestovan is disconnected and closed."), std::string::npos);
 }
 
 TEST_F(HostTest, PlugInStartsTheControllerWhichLeavesAfterTheGoodbye)
 {
-	const fs::path Project = MakeProject(Folder);
+	const PluginTest::FTestProject Project;
 	Register(Folder);
 	const uint16_t Port = FreeLoopbackPort();
 
-	const FHostRun Run = RunHost(Folder, {"--project", Project.u8string(), "--frames", "30", "-unattended"}, Port);
+	// Long enough for a controller that starts slowly to come up and be reached.
+	const FHostRun Run =
+		RunHost(Folder, {"--project", Project.Path().u8string(), "--seconds", "6", "-unattended"}, Port);
 
 	ASSERT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
 	// The controller shares the host's output and prints each message it receives.
@@ -188,10 +177,10 @@ TEST_F(HostTest, PlugInStartsTheControllerWhichLeavesAfterTheGoodbye)
 
 TEST_F(HostTest, WithoutTheControllerTheSceneRunsOnAndExitsSilently)
 {
-	const fs::path Project = MakeProject(Folder);
+	const PluginTest::FTestProject Project;
 	Entry.RemoveKey();
 
-	const FHostRun Run = RunHost(Folder, {"--project", Project.u8string(), "--frames", "5", "-unattended"}, 1);
+	const FHostRun Run = RunHost(Folder, {"--project", Project.Path().u8string(), "--frames", "5", "-unattended"}, 1);
 
 	ASSERT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
 	EXPECT_EQ(Run.PluginLines, std::vector<std::string>{"LogKestovan: Library path: "});
@@ -200,7 +189,7 @@ TEST_F(HostTest, WithoutTheControllerTheSceneRunsOnAndExitsSilently)
 
 TEST_F(HostTest, RefusesABadCommandLineOrSceneBeforeStarting)
 {
-	const fs::path Project = MakeProject(Folder);
+	const PluginTest::FTestProject Project;
 	WriteFile(Folder / "bad-scene.json",
 			  R"({"actors": [{"class": "StaticMeshActor", "mesh": {"min": [0, 0, 0], "max": [1, -1, 1]}}]})");
 	struct FCase
@@ -223,7 +212,7 @@ TEST_F(HostTest, RefusesABadCommandLineOrSceneBeforeStarting)
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		std::vector<std::string> Arguments = {"--project", Project.u8string()};
+		std::vector<std::string> Arguments = {"--project", Project.Path().u8string()};
 		Arguments.insert(Arguments.end(), Case.Arguments.begin(), Case.Arguments.end());
 		const FHostRun Run = RunHost(Folder, Arguments, 1);
 		EXPECT_EQ(Run.Code, Case.Code);
@@ -234,12 +223,12 @@ TEST_F(HostTest, RefusesABadCommandLineOrSceneBeforeStarting)
 
 TEST_F(HostTest, LoadsTheDemoScene)
 {
-	const fs::path Project = MakeProject(Folder);
+	const PluginTest::FTestProject Project;
 	Entry.RemoveKey();
 	const std::string Scene = (fs::path(KESTOVAN_SOURCE_DIR) / "Scenes" / "Demo.json").u8string();
 
 	const FHostRun Run =
-		RunHost(Folder, {"--project", Project.u8string(), "--scene", Scene, "--frames", "3", "-unattended"}, 1);
+		RunHost(Folder, {"--project", Project.Path().u8string(), "--scene", Scene, "--frames", "3", "-unattended"}, 1);
 
 	EXPECT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
 }

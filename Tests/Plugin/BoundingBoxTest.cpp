@@ -8,6 +8,7 @@
 #include "Components/StaticMeshComponent.h"
 #include "Engine/StaticMeshActor.h"
 #include "Engine/World.h"
+#include "EngineUtils.h"
 #include "GameFramework/Actor.h"
 #include "Math/Transform.h"
 #include "StandIn/EngineLoop.h"
@@ -15,8 +16,6 @@
 #include "StandIn/SceneBuilder.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 using namespace PluginTest;
 
@@ -213,18 +212,25 @@ TEST_F(BoundingBoxTest, SceneBoxJoinsEveryStaticMeshActor)
 
 		ExpectVector(Box.Min, Case.Expected.Min, "Min");
 		ExpectVector(Box.Max, Case.Expected.Max, "Max");
-		// One line per actor, in the engine's order of iteration, then the scene's line.
-		std::vector<std::string> Logged = ToUtf8Lines(Lines());
-		ASSERT_EQ(Logged.size(), Case.ActorLines.size() + 1);
+		// One line per actor, in the order in which the engine's iteration visits them, then the scene's.
+		std::vector<std::string> Expected;
+		for (TActorIterator<AStaticMeshActor> It(FStandInEngine::GetWorld()); It; ++It)
+		{
+			const std::string Prefix = "Actor " + ToUtf8(It->GetName()) + " BBox: ";
+			for (const std::string& Line : Case.ActorLines)
+			{
+				if (Line.rfind(Prefix, 0) == 0)
+				{
+					Expected.push_back(Line);
+				}
+			}
+		}
+		ASSERT_EQ(Expected.size(), Case.ActorLines.size());
 		const FVector Centre = Case.Expected.GetCenter();
 		const FVector Extent = Case.Expected.GetExtent();
-		EXPECT_EQ(Logged.back(), ToUtf8(FString::Printf(TEXT("Global BBox: (%f %f %f) (%f %f %f)"), Centre.X, Centre.Y,
-														Centre.Z, Extent.X, Extent.Y, Extent.Z)));
-		Logged.pop_back();
-		std::vector<std::string> ExpectedActorLines = Case.ActorLines;
-		std::sort(Logged.begin(), Logged.end());
-		std::sort(ExpectedActorLines.begin(), ExpectedActorLines.end());
-		EXPECT_EQ(Logged, ExpectedActorLines);
+		Expected.push_back(ToUtf8(FString::Printf(TEXT("Global BBox: (%f %f %f) (%f %f %f)"), Centre.X, Centre.Y,
+												  Centre.Z, Extent.X, Extent.Y, Extent.Z)));
+		EXPECT_EQ(ToUtf8Lines(Lines()), Expected);
 	}
 }
 

@@ -296,6 +296,13 @@ TEST_F(ConnectionTest, RealControllerRecordsTheOpenAndTheClose)
 
 	KestovanOpen();
 	ASSERT_TRUE(KestovanTest::WaitUntil([&] { return Log.Contains(TEXT("Kestovan event: OnConnect")); }));
+	for (const FLogLine& Line : Log.GetLines())
+	{
+		if (Line.Text.Equals(TEXT("Kestovan event: OnConnect")))
+		{
+			EXPECT_FALSE(Line.bGameThread) << "the connection callback runs on the library's thread";
+		}
+	}
 	ASSERT_TRUE(KestovanTest::WaitUntil([&] { return KestovanTest::ReadLines(Folder / "record.jsonl").size() >= 2; }));
 	CloseKestovan();
 	UnloadSocketLibrary();

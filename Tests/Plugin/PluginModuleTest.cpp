@@ -25,38 +25,6 @@ namespace
 {
 	const FName ModuleName(TEXT("KestovanPlugin"));
 
-	// A project of the test's own: the plug-in's descriptor and settings copied from the source
-	// tree, so that the engine finds and starts the module as in a packaged game.
-	class FTestProject
-	{
-	public:
-		explicit FTestProject(const std::string& DownloadSite = std::string())
-		{
-			const KestovanTest::fs::path Source = KestovanTest::fs::path(KESTOVAN_SOURCE_DIR);
-			KestovanTest::fs::copy_file(Source / "KestovanDemo.uproject", Folder / "Test.uproject");
-			const KestovanTest::fs::path Plugin = Folder / "Plugins" / "KestovanPlugin";
-			KestovanTest::fs::create_directories(Plugin / "Config");
-			KestovanTest::fs::copy_file(Source / "Plugins" / "KestovanPlugin" / "KestovanPlugin.uplugin",
-										Plugin / "KestovanPlugin.uplugin");
-			std::string Settings =
-				KestovanTest::ReadFile(Source / "Plugins" / "KestovanPlugin" / "Config" / "DefaultKestovanPlugin.ini");
-			if (!DownloadSite.empty())
-			{
-				Settings = "[KestovanPlugin]\nDownloadSite=" + DownloadSite + "\n";
-			}
-			KestovanTest::WriteFile(Plugin / "Config" / "DefaultKestovanPlugin.ini", Settings);
-		}
-
-		FString File() const { return ToFString(Folder / "Test.uproject"); }
-		KestovanTest::fs::path EditorSettings() const
-		{
-			return KestovanTest::fs::path(GEditorPerProjectIni.GetStdString());
-		}
-
-	private:
-		KestovanTest::FTempDir Folder;
-	};
-
 	class PluginModuleTest : public ::testing::Test
 	{
 	protected:
@@ -124,7 +92,7 @@ TEST_F(PluginModuleTest, StartWithoutTheLibraryOpensNothingAndMakesTheShutDownSi
 	FModuleManager::Get().UnloadModule(ModuleName);
 
 	EXPECT_TRUE(Log.GetLines().Num() == 0);
-	EXPECT_FALSE(KestovanTest::fs::exists(Project.EditorSettings()));
+	EXPECT_FALSE(KestovanTest::fs::exists(KestovanTest::fs::path(GEditorPerProjectIni.GetStdString())));
 }
 
 TEST_F(PluginModuleTest, ShutDownClosesReleasesAndWritesThePendingSetting)
@@ -148,7 +116,7 @@ TEST_F(PluginModuleTest, ShutDownClosesReleasesAndWritesThePendingSetting)
 	EXPECT_FALSE(IsSocketLibraryLoaded());
 	EXPECT_EQ(KestovanSocket::disconnect, nullptr);
 	// Flushed to disk, not only set in the cache.
-	const std::string Written = KestovanTest::ReadFile(Project.EditorSettings());
+	const std::string Written = KestovanTest::ReadFile(KestovanTest::fs::path(GEditorPerProjectIni.GetStdString()));
 	EXPECT_NE(Written.find("[/Script/UnrealEd.EditorPerProjectUserSettings]"), std::string::npos) << Written;
 	EXPECT_NE(Written.find("bThrottleCPUWhenNotForeground=False"), std::string::npos) << Written;
 	bool bValue = true;
@@ -170,7 +138,7 @@ TEST_F(PluginModuleTest, ShutDownWithoutAPendingChangeWritesNothing)
 	FModuleManager::Get().UnloadModule(ModuleName);
 
 	EXPECT_FALSE(IsSocketLibraryLoaded());
-	EXPECT_FALSE(KestovanTest::fs::exists(Project.EditorSettings()));
+	EXPECT_FALSE(KestovanTest::fs::exists(KestovanTest::fs::path(GEditorPerProjectIni.GetStdString())));
 }
 
 TEST_F(PluginModuleTest, ClearingThePendingChangeKeepsTheSettingUnwritten)
@@ -180,7 +148,7 @@ TEST_F(PluginModuleTest, ClearingThePendingChangeKeepsTheSettingUnwritten)
 	bThrottleSettingChanged = true;
 	ClearThrottleSettingChanged();
 	RestoreThrottleSetting();
-	EXPECT_FALSE(KestovanTest::fs::exists(Project.EditorSettings()));
+	EXPECT_FALSE(KestovanTest::fs::exists(KestovanTest::fs::path(GEditorPerProjectIni.GetStdString())));
 }
 
 // The engine finds the plug-in in the project, starts its module in the descriptor's phase (before

@@ -85,6 +85,24 @@ namespace PluginTest
 		return RecordingInstallation() / "app" / "bin" / "x64" / "KestovanSocket.dll";
 	}
 
+	FTestProject::FTestProject(const std::string& DownloadSite)
+	{
+		namespace fs = KestovanTest::fs;
+		const fs::path Source(KESTOVAN_SOURCE_DIR);
+		const fs::path Plugin = Folder / "Project" / "Plugins" / "KestovanPlugin";
+		fs::create_directories(Plugin / "Config");
+		fs::copy_file(Source / "KestovanDemo.uproject", Path());
+		fs::copy_file(Source / "Plugins" / "KestovanPlugin" / "KestovanPlugin.uplugin",
+					  Plugin / "KestovanPlugin.uplugin");
+		std::string Settings =
+			KestovanTest::ReadFile(Source / "Plugins" / "KestovanPlugin" / "Config" / "DefaultKestovanPlugin.ini");
+		if (!DownloadSite.empty())
+		{
+			Settings = "[KestovanPlugin]\nDownloadSite=" + DownloadSite + "\n";
+		}
+		KestovanTest::WriteFile(Plugin / "Config" / "DefaultKestovanPlugin.ini", Settings);
+	}
+
 	FScopedControllerEntry::FScopedControllerEntry()
 	{
 #if !PLATFORM_WINDOWS

@@ -24,6 +24,22 @@ namespace PluginTest
 	KestovanTest::fs::path RecordingInstallation();
 	KestovanTest::fs::path RecordingLibrary();
 
+	// A project of the test's own in a temporary folder: the demo project's file and the plug-in's
+	// descriptor and settings copied from the source tree, so that the engine finds and starts the
+	// plug-in's module as in a packaged game, and the project's log and settings stay in the folder.
+	class FTestProject
+	{
+	public:
+		// A download site replaces the plug-in's settings with one naming it.
+		explicit FTestProject(const std::string& DownloadSite = std::string());
+		KestovanTest::fs::path Path() const { return Folder / "Project" / "Demo.uproject"; }
+		FString File() const { return ToFString(Path()); }
+		const KestovanTest::fs::path& Root() const { return Folder.Path(); }
+
+	private:
+		KestovanTest::FTempDir Folder;
+	};
+
 	// HKLM "Software\kestovan\editor" for one test: off Windows in a registry file of the test's own,
 	// on Windows the real key, whose earlier "location" value is put back afterwards.
 	class FScopedControllerEntry

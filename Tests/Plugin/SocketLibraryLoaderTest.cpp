@@ -5,6 +5,7 @@
 #include "KestovanSocketLibrary.h"
 #include "PluginTestSupport.h"
 
+#include "StandIn/DllExportSpy.h"
 #include "StandIn/Log.h"
 #include "StandIn/MessageDialogSpy.h"
 
@@ -52,31 +53,10 @@ namespace
 	int32 CountBound()
 	{
 		using namespace KestovanSocket;
-		const void* Pointers[] = {(void*)getVersion,
-								  (void*)connect,
-								  (void*)disconnect,
-								  (void*)setUpdateSection,
-								  (void*)initSystem,
-								  (void*)startKestovan,
-								  (void*)showDebug,
-								  (void*)emptyLists,
-								  (void*)isConnectedToKestovan,
-								  (void*)addDisconnectionCallBack,
-								  (void*)addConnectionCallBack,
-								  (void*)getExePath,
-								  (void*)getDllPath,
-								  (void*)subscribeChannel,
-								  (void*)subscribeCameraWithID,
-								  (void*)unSubscribeCamera,
-								  (void*)subscribeBoundingBox,
-								  (void*)unSubscribeBoundingBox,
-								  (void*)subscribeModelWithID,
-								  (void*)unSubscribeModel};
 		int32 Count = 0;
-		for (const void* Pointer : Pointers)
-		{
-			Count += Pointer ? 1 : 0;
-		}
+#define KESTOVAN_COUNT_SOCKET_FUNCTION(Name, Type) Count += Name ? 1 : 0;
+		KESTOVAN_SOCKET_FUNCTIONS(KESTOVAN_COUNT_SOCKET_FUNCTION)
+#undef KESTOVAN_COUNT_SOCKET_FUNCTION
 		return Count;
 	}
 
@@ -126,9 +106,11 @@ TEST_F(SocketLibraryLoaderTest, PathIsEmptyWithoutTheKeyOrTheValue)
 
 TEST_F(SocketLibraryLoaderTest, ValueOfExactlyTheBufferIsReadWholeAndALongerOneCountsAsAbsent)
 {
-	// 511 units and a null, or 512 units without one, fill the 1024-byte buffer exactly; the folder
-	// then ends at the separator at unit 400. REG_BINARY keeps the system from adding a null.
-	const FString Prefix = FString(TEXT("C:\\")) + FString::ChrN(396, TEXT('x')) + TEXT("\\");
+	// 511 units and a null, or 512 units without one, fill the 1024-byte buffer exactly. The folder
+	// ends at the value's last unit but one, so that a read one unit short would find another one.
+	// REG_BINARY keeps the system from adding a null of its own.
+	auto Location = [](int32 Units)
+	{ return FString(TEXT("C:\\Near\\")) + FString::ChrN(Units - 10, TEXT('x')) + TEXT("\\y"); };
 	struct FCase
 	{
 		const char* Name;
@@ -146,11 +128,13 @@ TEST_F(SocketLibraryLoaderTest, ValueOfExactlyTheBufferIsReadWholeAndALongerOneC
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Name);
-		Entry.SetLocationData(Case.Type, TextData(Prefix, Case.Units, Case.bTerminated));
+		const FString Value = Location(Case.Units);
+		ASSERT_EQ(Value.Len(), Case.Units);
+		Entry.SetLocationData(Case.Type, TextData(Value, Case.Units, Case.bTerminated));
 		const FString Path = GetSocketLibraryPath();
 		if (Case.bFound)
 		{
-			EXPECT_EQ(ToUtf8(Path), ToUtf8(Prefix.LeftChop(1) + TEXT("/app/bin/x64/KestovanSocket.dll")));
+			EXPECT_EQ(ToUtf8(Path), ToUtf8(Value.LeftChop(2) + TEXT("/app/bin/x64/KestovanSocket.dll")));
 		}
 		else
 		{
@@ -227,8 +211,28 @@ TEST_F(SocketLibraryLoaderTest, MissingLibraryIsReportedOnceAndNothingIsBound)
 	}
 }
 
-TEST_F(SocketLibraryLoaderTest, LibraryLackingAFunctionIsReportedOnceWithTheOthersBound)
+TEST_F(SocketLibraryLoaderTest, LibraryLackingAFunctionIsReportedOnceAfterAllTwentyLookups)
 {
+	const std::vector<std::string> Order = {"getVersion",
+											"connect",
+											"disconnect",
+											"setUpdateSection",
+											"initSystem",
+											"startKestovan",
+											"showDebug",
+											"emptyLists",
+											"isConnectedToKestovan",
+											"addDisconnectionCallBack",
+											"addConnectionCallBack",
+											"getExePath",
+											"getDllPath",
+											"subscribeChannel",
+											"subscribeCameraWithID",
+											"unSubscribeCamera",
+											"subscribeBoundingBox",
+											"unSubscribeBoundingBox",
+											"subscribeModelWithID",
+											"unSubscribeModel"};
 	for (const char* Missing : {"unSubscribeModel", "getVersion"})
 	{
 		SCOPED_TRACE(Missing);
@@ -237,18 +241,40 @@ TEST_F(SocketLibraryLoaderTest, LibraryLackingAFunctionIsReportedOnceWithTheOthe
 		const KestovanTest::fs::path Installation =
 			KestovanTest::StageVariantsDir() / (std::string("without-") + Missing);
 		Entry.SetLocation(ToFString(Installation / (std::string("KestovanEditor") + KestovanTest::ExecutableSuffix())));
+		FDllExportSpy Exports;
+		int32 LookupsWhenShown = -1;
+		int32 BoundWhenShown = -1;
+		Dialogs.SetOnShown(
+			[&](const FShownMessageDialog&)
+			{
+				LookupsWhenShown = Exports.Num();
+				BoundWhenShown = CountBound();
+			});
 
 		LoadSocketLibrary();
+		Dialogs.SetOnShown(nullptr);
 
 		EXPECT_TRUE(IsSocketLibraryLoaded());
 		EXPECT_EQ(CountBound(), 19);
-		EXPECT_EQ(FPlatformProcess::GetDllExport(SocketLibraryHandle, *ToFString(std::string(Missing))), nullptr);
+		EXPECT_EQ(ToUtf8Lines(Exports.GetNames()), Order);
+		EXPECT_EQ(LookupsWhenShown, 20);
+		EXPECT_EQ(BoundWhenShown, 19);
 		const TArray<FShownMessageDialog> Shown = Dialogs.GetDialogs();
 		ASSERT_EQ(Shown.Num(), 1);
 		EXPECT_EQ(ToUtf8(Shown[0].Text), ToUtf8(MissingFunctionsMessage));
 	}
-	EXPECT_NE(KestovanSocket::unSubscribeModel, nullptr);
 	EXPECT_EQ(KestovanSocket::getVersion, nullptr);
+	EXPECT_NE(KestovanSocket::unSubscribeModel, nullptr);
+}
+
+TEST_F(SocketLibraryLoaderTest, MessagesAreLocalisedTextsOfThePlugIn)
+{
+	EXPECT_TRUE(SocketDllMissingText.IsLocalized());
+	EXPECT_EQ(ToUtf8(FTextInspector::GetNamespace(SocketDllMissingText)), "KestovanPlugin");
+	EXPECT_EQ(ToUtf8(FTextInspector::GetKey(SocketDllMissingText)), "SocketDLLMissing");
+	EXPECT_TRUE(SocketFunctionsMissingText.IsLocalized());
+	EXPECT_EQ(ToUtf8(FTextInspector::GetNamespace(SocketFunctionsMissingText)), "KestovanPlugin");
+	EXPECT_EQ(ToUtf8(FTextInspector::GetKey(SocketFunctionsMissingText)), "KestovanSocketFuncMissing");
 }
 
 TEST_F(SocketLibraryLoaderTest, UnloadWithoutALoadReleasesNothing)

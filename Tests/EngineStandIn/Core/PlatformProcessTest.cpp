@@ -55,6 +55,9 @@ TEST(PlatformProcessTest, LoadsALibraryFindsItsExportsAndFreesIt)
 	ASSERT_NE(Answer, nullptr);
 	EXPECT_EQ(Answer(), 42);
 	EXPECT_EQ(FPlatformProcess::GetDllExport(Handle, TEXT("unSubscribeModel")), nullptr);
+	// Names that only the libraries it depends on export are not its own.
+	EXPECT_EQ(FPlatformProcess::GetDllExport(Handle, TEXT("connect")), nullptr);
+	EXPECT_EQ(FPlatformProcess::GetDllExport(Handle, TEXT("malloc")), nullptr);
 	EXPECT_EQ(FPlatformProcess::GetDllExport(Handle, TEXT("tinylibraryanswer")), nullptr) << "names are exact";
 	EXPECT_EQ(FPlatformProcess::GetDllExport(Handle, TEXT("")), nullptr);
 

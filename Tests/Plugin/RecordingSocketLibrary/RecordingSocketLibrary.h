@@ -16,15 +16,15 @@
 enum RecorderConnectBehaviour : int32_t
 {
 	RecorderConnectRecordOnly = 0,
-	RecorderConnectCallsConnection = 1,    // calls the connection callback before returning
+	RecorderConnectCallsConnection = 1,	   // calls the connection callback before returning
 	RecorderConnectCallsDisconnection = 2, // calls the disconnection callback before returning
 };
 
 // The calls so far, one per line: the function's name, then its arguments separated by "|",
 // numbers printed with %g, callbacks as "callback" or "null". Valid until the next recorder call.
-typedef const char *(*RecorderCallsFunction)();
+typedef const char* (*RecorderCallsFunction)();
 typedef void (*RecorderResetFunction)();
 typedef void (*RecorderSetConnectBehaviourFunction)(int32_t Behaviour);
 typedef void (*RecorderFireFunction)();
-typedef void (*RecorderFireCameraFunction)(const char *Id, const float *Values13);
-typedef void (*RecorderFireModelFunction)(const char *Id, int32_t Visible, const float *Values12);
+typedef void (*RecorderFireCameraFunction)(const char* Id, const float* Values13);
+typedef void (*RecorderFireModelFunction)(const char* Id, int32_t Visible, const float* Values12);

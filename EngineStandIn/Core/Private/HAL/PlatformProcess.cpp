@@ -2,6 +2,7 @@
 
 #include "Containers/StringConv.h"
 #include "Containers/UnrealString.h"
+#include "StandIn/DllExportSpy.h"
 
 #include <chrono>
 #include <mutex>
@@ -14,6 +15,7 @@
 #else
 #include <climits>
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 #endif
 
@@ -48,6 +50,18 @@ namespace
 		}
 	};
 
+	struct FExportSpies
+	{
+		std::mutex Mutex;
+		TArray<FDllExportSpy*> Live;
+	};
+
+	FExportSpies& GetExportSpies()
+	{
+		static FExportSpies* Spies = new FExportSpies;
+		return *Spies;
+	}
+
 	const FExecutablePaths& GetExecutablePaths()
 	{
 		static const FExecutablePaths Paths;
@@ -68,8 +82,46 @@ void* FPlatformProcess::GetDllHandle(const TCHAR* Filename)
 #endif
 }
 
+FDllExportSpy::FDllExportSpy()
+{
+	FExportSpies& Spies = GetExportSpies();
+	std::lock_guard<std::mutex> Lock(Spies.Mutex);
+	Spies.Live.Add(this);
+}
+
+FDllExportSpy::~FDllExportSpy()
+{
+	FExportSpies& Spies = GetExportSpies();
+	std::lock_guard<std::mutex> Lock(Spies.Mutex);
+	Spies.Live.Remove(this);
+}
+
+TArray<FString> FDllExportSpy::GetNames() const
+{
+	std::lock_guard<std::mutex> Lock(Mutex);
+	return Names;
+}
+
+int32 FDllExportSpy::Num() const
+{
+	std::lock_guard<std::mutex> Lock(Mutex);
+	return Names.Num();
+}
+
+void FDllExportSpy::RecordWithAll(const TCHAR* Name)
+{
+	FExportSpies& Spies = GetExportSpies();
+	std::lock_guard<std::mutex> Lock(Spies.Mutex);
+	for (FDllExportSpy* Spy : Spies.Live)
+	{
+		std::lock_guard<std::mutex> SpyLock(Spy->Mutex);
+		Spy->Names.Add(FString(Name ? Name : TEXT("")));
+	}
+}
+
 void* FPlatformProcess::GetDllExport(void* DllHandle, const TCHAR* ProcName)
 {
+	FDllExportSpy::RecordWithAll(ProcName);
 	if (!DllHandle || !ProcName)
 	{
 		return nullptr;
@@ -79,7 +131,17 @@ void* FPlatformProcess::GetDllExport(void* DllHandle, const TCHAR* ProcName)
 #if PLATFORM_WINDOWS
 	return (void*)GetProcAddress((HMODULE)DllHandle, Name.Get());
 #else
-	return dlsym(DllHandle, Name.Get());
+	// dlsym also searches the libraries this one depends on (a library lacking "connect" would give
+	// the C library's); only the library's own exports count, as with GetProcAddress.
+	void* Symbol = dlsym(DllHandle, Name.Get());
+	struct link_map* Map = nullptr;
+	Dl_info Info;
+	if (!Symbol || dlinfo(DllHandle, RTLD_DI_LINKMAP, &Map) != 0 || !Map || dladdr(Symbol, &Info) == 0 ||
+		Info.dli_fbase != reinterpret_cast<void*>(Map->l_addr))
+	{
+		return nullptr;
+	}
+	return Symbol;
 #endif
 }
 

@@ -113,7 +113,7 @@ void FMsg::LogText(const ANSICHAR* File, int32 Line, const FName& Category, ELog
 	(void)File;
 	(void)Line;
 	const FLogLine LogLine{Category.ToString(), ELogVerbosity::Type(Verbosity & ELogVerbosity::VerbosityMask),
-		FString(Text)};
+		FString(Text), IsInGameThread()};
 	const std::string ConsoleText = StandInToUtf8(FStandInLog::FormatConsoleLine(LogLine));
 
 	FLogState& State = GetState();

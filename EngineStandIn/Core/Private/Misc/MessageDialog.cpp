@@ -150,16 +150,36 @@ void FMessageDialogSpy::Clear()
 	Dialogs.Reset();
 }
 
+void FMessageDialogSpy::SetOnShown(TFunction<void(const FShownMessageDialog&)> InOnShown)
+{
+	std::lock_guard<std::mutex> Lock(Mutex);
+	OnShown = std::move(InOnShown);
+}
+
 bool FMessageDialogSpy::RecordWithAll(const FShownMessageDialog& Dialog)
 {
-	FSpies& Spies = GetSpies();
-	std::lock_guard<std::mutex> Lock(Spies.Mutex);
-	for (FMessageDialogSpy* Spy : Spies.Live)
+	TArray<TFunction<void(const FShownMessageDialog&)>> Hooks;
+	bool bAny = false;
 	{
-		std::lock_guard<std::mutex> SpyLock(Spy->Mutex);
-		Spy->Dialogs.Add(Dialog);
+		FSpies& Spies = GetSpies();
+		std::lock_guard<std::mutex> Lock(Spies.Mutex);
+		for (FMessageDialogSpy* Spy : Spies.Live)
+		{
+			std::lock_guard<std::mutex> SpyLock(Spy->Mutex);
+			Spy->Dialogs.Add(Dialog);
+			if (Spy->OnShown)
+			{
+				Hooks.Add(Spy->OnShown);
+			}
+		}
+		bAny = !Spies.Live.empty();
 	}
-	return !Spies.Live.empty();
+	// Outside the locks, so that a hook may look at the spies.
+	for (const TFunction<void(const FShownMessageDialog&)>& Hook : Hooks)
+	{
+		Hook(Dialog);
+	}
+	return bAny;
 }
 
 EAppReturnType::Type FMessageDialog::GetUnattendedAnswer(EAppMsgType::Type MessageType)

@@ -14,6 +14,8 @@ struct FLogLine
 	FString Category;
 	ELogVerbosity::Type Verbosity = ELogVerbosity::Log;
 	FString Text;
+	// Whether the game thread wrote it.
+	bool bGameThread = true;
 
 	bool operator==(const FLogLine& Other) const
 	{

@@ -26,6 +26,9 @@ public:
 	FMessageDialogSpy(const FMessageDialogSpy&) = delete;
 	FMessageDialogSpy& operator=(const FMessageDialogSpy&) = delete;
 
+	// Runs, on the thread that opens the dialog, each time this spy records one.
+	void SetOnShown(TFunction<void(const FShownMessageDialog&)> InOnShown);
+
 	TArray<FShownMessageDialog> GetDialogs() const;
 	int32 Num() const;
 	void Clear();
@@ -36,4 +39,5 @@ public:
 private:
 	mutable std::mutex Mutex;
 	TArray<FShownMessageDialog> Dialogs;
+	TFunction<void(const FShownMessageDialog&)> OnShown;
 };

@@ -17,26 +17,9 @@
 
 namespace KestovanSocket
 {
-	FGetVersion getVersion = nullptr;
-	FConnect connect = nullptr;
-	FDisconnect disconnect = nullptr;
-	FSetUpdateSection setUpdateSection = nullptr;
-	FInitSystem initSystem = nullptr;
-	FStartKestovan startKestovan = nullptr;
-	FShowDebug showDebug = nullptr;
-	FEmptyLists emptyLists = nullptr;
-	FIsConnectedToKestovan isConnectedToKestovan = nullptr;
-	FAddDisconnectionCallBack addDisconnectionCallBack = nullptr;
-	FAddConnectionCallBack addConnectionCallBack = nullptr;
-	FGetExePath getExePath = nullptr;
-	FGetDllPath getDllPath = nullptr;
-	FSubscribeChannel subscribeChannel = nullptr;
-	FSubscribeCameraWithID subscribeCameraWithID = nullptr;
-	FUnSubscribeCamera unSubscribeCamera = nullptr;
-	FSubscribeBoundingBox subscribeBoundingBox = nullptr;
-	FUnSubscribeBoundingBox unSubscribeBoundingBox = nullptr;
-	FSubscribeModelWithID subscribeModelWithID = nullptr;
-	FUnSubscribeModel unSubscribeModel = nullptr;
+#define KESTOVAN_DEFINE_SOCKET_FUNCTION(Name, Type) Type Name = nullptr;
+	KESTOVAN_SOCKET_FUNCTIONS(KESTOVAN_DEFINE_SOCKET_FUNCTION)
+#undef KESTOVAN_DEFINE_SOCKET_FUNCTION
 } // namespace KestovanSocket
 
 void* SocketLibraryHandle = nullptr;
@@ -67,25 +50,9 @@ namespace
 		return Site.IsEmpty() ? FString(DefaultDownloadSite) : Site;
 	}
 
-	void ShowMissingLibraryMessage()
+	void ShowMessage(const FText& Pattern)
 	{
-		const FText Message = FText::Format(
-			LOCTEXT("SocketDLLMissing", "Kestovan Socket DLL is missing!\n\nPlease check if the kestovan editor "
-										"is installed.\nYou can download it from {0}."),
-			FText::FromString(GetDownloadSite()));
-		FMessageDialog::Open(EAppMsgType::Ok, Message);
-	}
-
-	void ShowMissingFunctionsMessage()
-	{
-		const FText Message = FText::Format(
-			LOCTEXT(
-				"KestovanSocketFuncMissing",
-				"Kestovan Socket DLL is missing important functionalities, which can lead to unexpected behavior or "
-				"crashes!\n\nPlease check if the kestovan editor version is up-to-date..\nYou can download it from "
-				"{0}."),
-			FText::FromString(GetDownloadSite()));
-		FMessageDialog::Open(EAppMsgType::Ok, Message);
+		FMessageDialog::Open(EAppMsgType::Ok, FText::Format(Pattern, FText::FromString(GetDownloadSite())));
 	}
 
 	// Binds one export; true when the library has it.
@@ -96,6 +63,15 @@ namespace
 		return Export != nullptr;
 	}
 } // namespace
+
+const FText SocketDllMissingText = LOCTEXT(
+	"SocketDLLMissing",
+	"Kestovan Socket DLL is missing!\n\nPlease check if the kestovan editor is installed.\nYou can download it from "
+	"{0}.");
+const FText SocketFunctionsMissingText = LOCTEXT(
+	"KestovanSocketFuncMissing",
+	"Kestovan Socket DLL is missing important functionalities, which can lead to unexpected behavior or crashes!\n\n"
+	"Please check if the kestovan editor version is up-to-date..\nYou can download it from {0}.");
 
 void LogLibraryNotLoaded()
 {
@@ -149,17 +125,12 @@ FString GetSocketLibraryPath()
 
 void LoadSocketLibrary()
 {
-	// A second load would otherwise leave the first handle's reference behind for good.
-	if (SocketLibraryHandle)
-	{
-		UnloadSocketLibrary();
-	}
 	const FString Path = GetSocketLibraryPath();
 	UE_LOG(LogKestovan, Log, TEXT("Library path: %s"), *Path);
 	SocketLibraryHandle = Path.IsEmpty() ? nullptr : FPlatformProcess::GetDllHandle(*Path);
 	if (!SocketLibraryHandle)
 	{
-		ShowMissingLibraryMessage();
+		ShowMessage(SocketDllMissingText);
 	}
 	ResolveSocketFunctions();
 }
@@ -173,55 +144,21 @@ void ResolveSocketFunctions()
 	using namespace KestovanSocket;
 	// Every lookup runs, whatever the ones before it found.
 	bool bAllFound = true;
-	bAllFound &= BindExport(getVersion, TEXT("getVersion"));
-	bAllFound &= BindExport(connect, TEXT("connect"));
-	bAllFound &= BindExport(disconnect, TEXT("disconnect"));
-	bAllFound &= BindExport(setUpdateSection, TEXT("setUpdateSection"));
-	bAllFound &= BindExport(initSystem, TEXT("initSystem"));
-	bAllFound &= BindExport(startKestovan, TEXT("startKestovan"));
-	bAllFound &= BindExport(showDebug, TEXT("showDebug"));
-	bAllFound &= BindExport(emptyLists, TEXT("emptyLists"));
-	bAllFound &= BindExport(isConnectedToKestovan, TEXT("isConnectedToKestovan"));
-	bAllFound &= BindExport(addDisconnectionCallBack, TEXT("addDisconnectionCallBack"));
-	bAllFound &= BindExport(addConnectionCallBack, TEXT("addConnectionCallBack"));
-	bAllFound &= BindExport(getExePath, TEXT("getExePath"));
-	bAllFound &= BindExport(getDllPath, TEXT("getDllPath"));
-	bAllFound &= BindExport(subscribeChannel, TEXT("subscribeChannel"));
-	bAllFound &= BindExport(subscribeCameraWithID, TEXT("subscribeCameraWithID"));
-	bAllFound &= BindExport(unSubscribeCamera, TEXT("unSubscribeCamera"));
-	bAllFound &= BindExport(subscribeBoundingBox, TEXT("subscribeBoundingBox"));
-	bAllFound &= BindExport(unSubscribeBoundingBox, TEXT("unSubscribeBoundingBox"));
-	bAllFound &= BindExport(subscribeModelWithID, TEXT("subscribeModelWithID"));
-	bAllFound &= BindExport(unSubscribeModel, TEXT("unSubscribeModel"));
+#define KESTOVAN_BIND_SOCKET_FUNCTION(Name, Type) bAllFound &= BindExport(Name, TEXT(#Name));
+	KESTOVAN_SOCKET_FUNCTIONS(KESTOVAN_BIND_SOCKET_FUNCTION)
+#undef KESTOVAN_BIND_SOCKET_FUNCTION
 	if (!bAllFound)
 	{
-		ShowMissingFunctionsMessage();
+		ShowMessage(SocketFunctionsMissingText);
 	}
 }
 
 void ClearSocketFunctions()
 {
 	using namespace KestovanSocket;
-	getVersion = nullptr;
-	connect = nullptr;
-	disconnect = nullptr;
-	setUpdateSection = nullptr;
-	initSystem = nullptr;
-	startKestovan = nullptr;
-	showDebug = nullptr;
-	emptyLists = nullptr;
-	isConnectedToKestovan = nullptr;
-	addDisconnectionCallBack = nullptr;
-	addConnectionCallBack = nullptr;
-	getExePath = nullptr;
-	getDllPath = nullptr;
-	subscribeChannel = nullptr;
-	subscribeCameraWithID = nullptr;
-	unSubscribeCamera = nullptr;
-	subscribeBoundingBox = nullptr;
-	unSubscribeBoundingBox = nullptr;
-	subscribeModelWithID = nullptr;
-	unSubscribeModel = nullptr;
+#define KESTOVAN_CLEAR_SOCKET_FUNCTION(Name, Type) Name = nullptr;
+	KESTOVAN_SOCKET_FUNCTIONS(KESTOVAN_CLEAR_SOCKET_FUNCTION)
+#undef KESTOVAN_CLEAR_SOCKET_FUNCTION
 }
 
 void UnloadSocketLibrary()

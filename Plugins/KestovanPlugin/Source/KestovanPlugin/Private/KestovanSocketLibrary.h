@@ -50,26 +50,32 @@ namespace KestovanSocket
 										  float VZZ, FModelCallback Callback);
 	typedef void (*FUnSubscribeModel)(const char* Id);
 
-	extern FGetVersion getVersion;
-	extern FConnect connect;
-	extern FDisconnect disconnect;
-	extern FSetUpdateSection setUpdateSection;
-	extern FInitSystem initSystem;
-	extern FStartKestovan startKestovan;
-	extern FShowDebug showDebug;
-	extern FEmptyLists emptyLists;
-	extern FIsConnectedToKestovan isConnectedToKestovan;
-	extern FAddDisconnectionCallBack addDisconnectionCallBack;
-	extern FAddConnectionCallBack addConnectionCallBack;
-	extern FGetExePath getExePath;
-	extern FGetDllPath getDllPath;
-	extern FSubscribeChannel subscribeChannel;
-	extern FSubscribeCameraWithID subscribeCameraWithID;
-	extern FUnSubscribeCamera unSubscribeCamera;
-	extern FSubscribeBoundingBox subscribeBoundingBox;
-	extern FUnSubscribeBoundingBox unSubscribeBoundingBox;
-	extern FSubscribeModelWithID subscribeModelWithID;
-	extern FUnSubscribeModel unSubscribeModel;
+// The twenty exports with their call shapes, in the order in which they are looked up.
+#define KESTOVAN_SOCKET_FUNCTIONS(X)                                                                                   \
+	X(getVersion, FGetVersion)                                                                                         \
+	X(connect, FConnect)                                                                                               \
+	X(disconnect, FDisconnect)                                                                                         \
+	X(setUpdateSection, FSetUpdateSection)                                                                             \
+	X(initSystem, FInitSystem)                                                                                         \
+	X(startKestovan, FStartKestovan)                                                                                   \
+	X(showDebug, FShowDebug)                                                                                           \
+	X(emptyLists, FEmptyLists)                                                                                         \
+	X(isConnectedToKestovan, FIsConnectedToKestovan)                                                                   \
+	X(addDisconnectionCallBack, FAddDisconnectionCallBack)                                                             \
+	X(addConnectionCallBack, FAddConnectionCallBack)                                                                   \
+	X(getExePath, FGetExePath)                                                                                         \
+	X(getDllPath, FGetDllPath)                                                                                         \
+	X(subscribeChannel, FSubscribeChannel)                                                                             \
+	X(subscribeCameraWithID, FSubscribeCameraWithID)                                                                   \
+	X(unSubscribeCamera, FUnSubscribeCamera)                                                                           \
+	X(subscribeBoundingBox, FSubscribeBoundingBox)                                                                     \
+	X(unSubscribeBoundingBox, FUnSubscribeBoundingBox)                                                                 \
+	X(subscribeModelWithID, FSubscribeModelWithID)                                                                     \
+	X(unSubscribeModel, FUnSubscribeModel)
+
+#define KESTOVAN_DECLARE_SOCKET_FUNCTION(Name, Type) extern Type Name;
+	KESTOVAN_SOCKET_FUNCTIONS(KESTOVAN_DECLARE_SOCKET_FUNCTION)
+#undef KESTOVAN_DECLARE_SOCKET_FUNCTION
 } // namespace KestovanSocket
 
 // The platform's handle of the loaded library, or null.
@@ -78,6 +84,11 @@ extern void* SocketLibraryHandle;
 extern const FString SocketLibraryFileName;
 // "/app/bin/x64/" followed by the file name: where the library lies below the controller's folder.
 extern const FString SocketLibraryRelativePath;
+
+// What the user is told when the library, or some of its functions, is missing; "{0}" stands for
+// the controller maker's download site.
+extern const FText SocketDllMissingText;
+extern const FText SocketFunctionsMissingText;
 
 // The library's full path from the controller's registry entry, or "" when the entry is missing or
 // unreadable.

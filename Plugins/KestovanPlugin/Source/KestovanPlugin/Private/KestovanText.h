@@ -1,4 +1,5 @@
-// The two ways engine text crosses to the socket library as 8-bit text.
+// Engine text as the UTF-8 that identifiers and labels cross to the socket library in. (The update
+// section, the start argument and the project name cross as 7-bit text, through TCHAR_TO_ANSI.)
 #pragma once
 
 #include "CoreMinimal.h"
@@ -12,19 +13,5 @@ namespace KestovanText
 	{
 		const FTCHARToUTF8 Converted(*Text);
 		return std::string(Converted.Get(), Converted.Length());
-	}
-
-	// 7-bit, for the update section, the start argument and the project name: every UTF-16 unit
-	// above 0x7F becomes "?".
-	inline std::string ToSevenBit(const FString& Text)
-	{
-		return std::string(TCHAR_TO_ANSI(*Text));
-	}
-
-	// An identifier coming back from the library: one character per byte, each byte from 0x80 up
-	// becoming "?". A null text reads as empty.
-	inline FString FromSevenBit(const char* Text)
-	{
-		return Text ? FString(ANSI_TO_TCHAR(Text)) : FString();
 	}
 } // namespace KestovanText
