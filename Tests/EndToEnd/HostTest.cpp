@@ -232,3 +232,33 @@ TEST_F(HostTest, LoadsTheDemoScene)
 
 	EXPECT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
 }
+
+// The presenter closes the controller while the scene runs: the plug-in hears of it, and its
+// shut-down then has nothing to disconnect and releases the library, whose thread still tries to
+// reach a controller, without a fault.
+TEST_F(HostTest, ControllerLeavingBeforeTheSceneEndsLetsTheHostExitCleanly)
+{
+	const PluginTest::FTestProject Project;
+	Register(Folder);
+	const uint16_t Port = FreeLoopbackPort();
+	WriteFile(Folder / "leave.script", "expect box 0\nquit\n");
+	FProcessOptions ControllerOptions;
+	ControllerOptions.Arguments = {
+		"--port", std::to_string(Port), "--script", (Folder / "leave.script").u8string(), "--timeout", "60"};
+	ControllerOptions.StdoutFile = Folder / "controller-out.txt";
+	ControllerOptions.StderrFile = Folder / "controller-err.txt";
+	FProcess Controller;
+	ASSERT_TRUE(Controller.Start(StagedController(), ControllerOptions));
+	ASSERT_TRUE(WaitUntil([&] { return CanConnectLoopback(Port); }));
+
+	const FHostRun Run =
+		RunHost(Folder, {"--project", Project.Path().u8string(), "--seconds", "3", "-unattended"}, Port);
+
+	EXPECT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
+	ASSERT_TRUE(Controller.WaitForExit(std::chrono::seconds(30)));
+	EXPECT_EQ(Controller.ExitCode(), 0) << ReadFile(Folder / "controller-err.txt");
+	ASSERT_GE(Run.PluginLines.size(), 3u) << Run.Output;
+	EXPECT_EQ(std::vector<std::string>(Run.PluginLines.end() - 3, Run.PluginLines.end()),
+			  (std::vector<std::string>{"LogKestovan: Kestovan event: OnDisconnect", "LogKestovan: KestovanClose",
+										"LogKestovan: Closing Kestovan..."}));
+}
