@@ -109,6 +109,11 @@ namespace KestovanTest
 		std::string LoadError;
 	};
 
+	// Whether the library file at Path is loaded into this process now, by anyone.
+	bool IsLibraryLoaded(const fs::path& Path);
+	// The ids of this process's threads now, in no particular order.
+	std::vector<uint64_t> ThreadIds();
+
 	// Sends this process's standard error into a file until Stop (or destruction), for tests that
 	// check the exact lines a library logs.
 	class FStderrCapture

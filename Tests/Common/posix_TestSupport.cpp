@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <map>
 #include <netinet/in.h>
 #include <spawn.h>
@@ -234,6 +235,28 @@ namespace KestovanTest
 			::dlclose(Handle);
 			Handle = nullptr;
 		}
+	}
+
+	bool IsLibraryLoaded(const fs::path& Path)
+	{
+		void* Handle = ::dlopen(Path.string().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+		if (!Handle)
+		{
+			return false;
+		}
+		::dlclose(Handle);
+		return true;
+	}
+
+	std::vector<uint64_t> ThreadIds()
+	{
+		std::vector<uint64_t> Ids;
+		std::error_code Error;
+		for (const fs::directory_entry& Entry : fs::directory_iterator("/proc/self/task", Error))
+		{
+			Ids.push_back(std::stoull(Entry.path().filename().string()));
+		}
+		return Ids;
 	}
 
 	FStderrCapture::FStderrCapture()
