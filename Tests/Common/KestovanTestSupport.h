@@ -99,6 +99,8 @@ namespace KestovanTest
 
 		bool IsLoaded() const { return Handle != nullptr; }
 		const std::string& Error() const { return LoadError; }
+		// The library's own definition of Name, or null: never one of its dependencies' (on Linux,
+		// a library that lacks `connect` does not offer the C library's).
 		void* Symbol(const char* Name) const;
 		template <typename T> T Function(const char* Name) const { return reinterpret_cast<T>(Symbol(Name)); }
 		// Releases it now (the destructor then does nothing).

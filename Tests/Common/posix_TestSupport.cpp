@@ -225,7 +225,22 @@ namespace KestovanTest
 
 	void* FLibrary::Symbol(const char* Name) const
 	{
-		return Handle ? ::dlsym(Handle, Name) : nullptr;
+		void* Address = Handle ? ::dlsym(Handle, Name) : nullptr;
+		if (!Address)
+		{
+			return nullptr;
+		}
+		// dlsym searches the library's dependencies too; only a definition of the library itself
+		// counts, as with GetProcAddress.
+		link_map* Library = nullptr;
+		link_map* Owner = nullptr;
+		Dl_info Info{};
+		if (::dlinfo(Handle, RTLD_DI_LINKMAP, &Library) != 0 ||
+			::dladdr1(Address, &Info, reinterpret_cast<void**>(&Owner), RTLD_DL_LINKMAP) == 0 || Owner != Library)
+		{
+			return nullptr;
+		}
+		return Address;
 	}
 
 	void FLibrary::Release()
