@@ -437,3 +437,32 @@ TEST_F(KestovanSocketTest, ReleasingTheLibraryWithoutDisconnectLeavesNothingRunn
 	ASSERT_TRUE(Controller.Process().WaitForExit(30s));
 	EXPECT_EQ(Controller.Process().ExitCode(), 0) << Controller.Errors();
 }
+
+TEST_F(KestovanSocketTest, AProcessEndsCleanlyWithTheLibraryThreadStillRunning)
+{
+	for (const char* Mode : {"release", "keep"})
+	{
+		SCOPED_TRACE(Mode);
+		FController Controller(Port, Folder, Mode);
+		Controller.Start({});
+		ASSERT_TRUE(Controller.WaitListening());
+		FProcessOptions Options;
+		Options.Arguments = {Mode};
+		Options.StderrFile = Folder / (std::string(Mode) + "-child.err");
+		FProcess Child;
+		ASSERT_TRUE(Child.Start(BinDir() / (std::string("LibraryExitChild") + ExecutableSuffix()), Options));
+		ASSERT_TRUE(Child.WaitForExit(60s));
+		EXPECT_EQ(Child.ExitCode(), 0) << ReadFile(Options.StderrFile);
+#if defined(_WIN32)
+		// The process's end cut the connection: the controller waits for the next plug-in.
+		EXPECT_EQ(Controller.Record(), std::vector<std::string>{HelloLine("UNREAL", "LibraryExitChild")});
+		Controller.Process().Kill();
+#else
+		// Unloading, or the process's exit, stopped the thread as disconnect() does.
+		ASSERT_TRUE(Controller.Process().WaitForExit(30s));
+		EXPECT_EQ(Controller.Process().ExitCode(), 0) << Controller.Errors();
+		EXPECT_EQ(Controller.Record(),
+				  (std::vector<std::string>{HelloLine("UNREAL", "LibraryExitChild"), R"({"type":"goodbye"})"}));
+#endif
+	}
+}
