@@ -145,9 +145,8 @@ namespace Kestovan
 #else
 		if (Platform::CurrentThreadId() == LibraryThreadId.load())
 		{
-			// Unloaded from one of its own callbacks: it cannot wait for itself.
-			bStopRequested.store(true);
-			static_cast<void>(Waker.release());
+			// The process exits from one of its callbacks (the thread never returns into Run), or the
+			// library is unloaded from one, which is not supported: its code goes with it.
 			Thread.Abandon();
 			return;
 		}

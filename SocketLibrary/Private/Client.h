@@ -12,7 +12,7 @@
 // loaded (see Platform::FThread), so the one FClient outlives every release until Disconnect ends
 // the thread or the process exits; the destructor then never waits. Elsewhere unloading runs the
 // destructor, which stops and joins the thread as Disconnect does. Either way no thread touches
-// the client's state once it is destroyed.
+// the client's state once it is destroyed (a release from inside a callback is not supported).
 #pragma once
 
 #include "KestovanSocket.h"
