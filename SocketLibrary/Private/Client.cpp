@@ -115,31 +115,45 @@ namespace Kestovan
 		return Instance;
 	}
 
+	struct FClient::FRunArguments
+	{
+		FClient* Client;
+		uint16_t Port;
+		std::string Section;
+		std::string Project;
+	};
+
 	FClient::~FClient()
 	{
-		// Runs when the library is released or the process exits. disconnect() should have come
-		// first; if not, the thread is stopped here. It cannot be joined on Windows, where this runs
-		// under the loader's lock, nor from the library thread itself.
-		if (!Thread.joinable())
+		// Runs when the library is unloaded or the process exits, with a library thread still
+		// started only when disconnect() did not come first.
+		if (!Thread.IsStarted())
 		{
 			return;
 		}
-		bStopRequested.store(true);
-		if (Waker)
-		{
-			Waker->Signal();
-		}
 #if defined(_WIN32)
-		Thread.detach();
+		// The thread holds the library loaded until its last step, so a thread is still started here
+		// only at process exit (Windows has ended it, or is ending it, wherever it was) or once its
+		// Run has ended (it stopped itself from a callback and its reference was the last). It is
+		// never waited for: this runs under the loader's lock, which an ending thread needs.
+		if (!bRunEnded.load())
+		{
+			// Ended somewhere inside Run: what it used is left alone.
+			static_cast<void>(Waker.release());
+		}
+		Thread.Abandon();
 #else
-		if (Thread.get_id() == std::this_thread::get_id())
+		if (Platform::CurrentThreadId() == LibraryThreadId.load())
 		{
-			Thread.detach();
+			// The process exits from one of its callbacks (the thread never returns into Run), or the
+			// library is unloaded from one, which is not supported: its code goes with it.
+			Thread.Abandon();
+			return;
 		}
-		else
-		{
-			Thread.join();
-		}
+		// Unloaded (or the process exits) while the thread runs: stop and join it as disconnect()
+		// does, so that none of the library's code runs once it is unmapped.
+		std::lock_guard<std::mutex> Lifecycle(LifecycleMutex);
+		StopAndJoinLocked();
 #endif
 	}
 
@@ -163,12 +177,21 @@ namespace Kestovan
 	void FClient::JoinFinishedThreadLocked()
 	{
 		// A thread asked to stop (from its own callback) is joined before anything new starts.
-		if (Thread.joinable() && bStopRequested.load())
+		if (Thread.IsStarted() && bStopRequested.load())
 		{
-			Thread.join();
-			LibraryThreadId.store(std::thread::id());
+			Thread.Join();
+			LibraryThreadId.store(0);
 			ReleaseWakerLocked();
 		}
+	}
+
+	void FClient::StopAndJoinLocked()
+	{
+		bStopRequested.store(true);
+		Waker->Signal();
+		Thread.Join();
+		LibraryThreadId.store(0);
+		ReleaseWakerLocked();
 	}
 
 	void FClient::ReleaseWakerLocked()
@@ -188,7 +211,7 @@ namespace Kestovan
 		{
 			return;
 		}
-		if (std::this_thread::get_id() == LibraryThreadId.load())
+		if (Platform::CurrentThreadId() == LibraryThreadId.load())
 		{
 			if (bStopRequested.load())
 			{
@@ -202,7 +225,7 @@ namespace Kestovan
 		}
 		std::lock_guard<std::mutex> Lifecycle(LifecycleMutex);
 		JoinFinishedThreadLocked();
-		if (Thread.joinable())
+		if (Thread.IsStarted())
 		{
 			Log::Debug("connect: already connecting; ignored");
 			return;
@@ -229,30 +252,37 @@ namespace Kestovan
 		}
 		const uint16_t Port = PortFromEnvironment();
 		bStopRequested.store(false);
+		bRunEnded.store(false);
 		Log::Debug("connecting to 127.0.0.1:" + std::to_string(Port));
-		Thread = std::thread(&FClient::Run, this, Port, std::move(SectionText), std::move(ProjectText));
-		LibraryThreadId.store(Thread.get_id());
+		auto Arguments =
+			std::make_unique<FRunArguments>(FRunArguments{this, Port, std::move(SectionText), std::move(ProjectText)});
+		std::string Error;
+		if (!Thread.Start(&FClient::RunThread, Arguments.get(), Error))
+		{
+			bRunEnded.store(true);
+			ReleaseWakerLocked();
+			Log::Info("connect: could not start the library thread: " + Error);
+			return;
+		}
+		// The thread owns its arguments now.
+		static_cast<void>(Arguments.release());
 	}
 
 	void FClient::Disconnect()
 	{
-		if (std::this_thread::get_id() == LibraryThreadId.load())
+		if (Platform::CurrentThreadId() == LibraryThreadId.load())
 		{
 			// From a callback: the thread ends once the callback returns; someone else joins it.
 			bStopRequested.store(true);
 			return;
 		}
 		std::lock_guard<std::mutex> Lifecycle(LifecycleMutex);
-		if (!Thread.joinable())
+		if (!Thread.IsStarted())
 		{
 			Log::Debug("disconnect: not connected");
 			return;
 		}
-		bStopRequested.store(true);
-		Waker->Signal();
-		Thread.join();
-		LibraryThreadId.store(std::thread::id());
-		ReleaseWakerLocked();
+		StopAndJoinLocked();
 	}
 
 	void FClient::SetUpdateSection(const char* Section)
@@ -489,7 +519,17 @@ namespace Kestovan
 		}
 	}
 
-	void FClient::Run(uint16_t Port, std::string Section, std::string Project)
+	void FClient::RunThread(void* Context)
+	{
+		const std::unique_ptr<FRunArguments> Arguments(static_cast<FRunArguments*>(Context));
+		FClient& Client = *Arguments->Client;
+		Client.LibraryThreadId.store(Platform::CurrentThreadId());
+		Client.Run(Arguments->Port, Arguments->Section, Arguments->Project);
+		// The last touch of the client: the thread only ends after this.
+		Client.bRunEnded.store(true);
+	}
+
+	void FClient::Run(uint16_t Port, const std::string& Section, const std::string& Project)
 	{
 		int RetryMs = FirstRetryMs;
 		while (!bStopRequested.load())

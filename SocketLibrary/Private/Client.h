@@ -3,9 +3,16 @@
 // Threads: the exports run on their callers' threads and only change the kept state (under one
 // mutex) and queue frames for the library thread; the library thread owns the socket, does every
 // read and write, and runs every callback with no lock held, in the order the frames arrive.
-// Stop(): the library thread says goodbye and ends; Stop joins it, so once it returns no callback
-// runs any more. A Stop called on the library thread itself (from a callback) cannot wait: the
-// thread ends after that callback, and the next Connect or Stop from another thread joins it.
+// Disconnect(): the library thread says goodbye and ends; Disconnect joins it, so once it returns
+// no callback runs any more. A Disconnect called on the library thread itself (from a callback)
+// cannot wait: the thread ends after that callback, and the next Connect or Disconnect from another
+// thread joins it.
+//
+// Release of the library without Disconnect: on Windows the library thread holds the library
+// loaded (see Platform::FThread), so the one FClient outlives every release until Disconnect ends
+// the thread or the process exits; the destructor then never waits. Elsewhere unloading runs the
+// destructor, which stops and joins the thread as Disconnect does. Either way no thread touches
+// the client's state once it is destroyed (a release from inside a callback is not supported).
 #pragma once
 
 #include "KestovanSocket.h"
@@ -17,7 +24,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -77,7 +83,10 @@ namespace Kestovan
 			Lost,
 		};
 
-		void Run(uint16_t Port, std::string Section, std::string Project);
+		struct FRunArguments;
+		static void RunThread(void* Context);
+		void Run(uint16_t Port, const std::string& Section, const std::string& Project);
+		void StopAndJoinLocked();
 		bool WaitConnected(Platform::FSocket& Socket, std::string& OutError);
 		ESessionEnd RunSession(Platform::FSocket& Socket, uint16_t Port, const std::string& Section,
 							   const std::string& Project, bool& bOutWasAccepted);
@@ -91,9 +100,13 @@ namespace Kestovan
 
 		// Lifecycle: the thread object, its start and its join. Never taken on the library thread.
 		std::mutex LifecycleMutex;
-		std::thread Thread;
-		std::atomic<std::thread::id> LibraryThreadId{};
+		Platform::FThread Thread;
+		// Set by the library thread first thing (0 when there is none), so that a callback's calls
+		// are known as the library thread's own.
+		std::atomic<uint64_t> LibraryThreadId{0};
 		std::atomic<bool> bStopRequested{false};
+		// Set by the library thread as its last touch of this object.
+		std::atomic<bool> bRunEnded{true};
 		// Made by Connect and released once its thread is joined; written under both mutexes.
 		std::unique_ptr<Platform::FWaker> Waker;
 

@@ -1,5 +1,5 @@
 // The platform layer of the socket library and the controller: loopback TCP sockets, a waker for
-// threads blocked on a socket, starting a detached process and a few paths. Implemented once per
+// threads blocked on a socket, the library thread, starting a detached process and a few paths. Implemented once per
 // platform (posix_platform.cpp, win_platform.cpp).
 //
 // Every socket is non-blocking and bound or connected to 127.0.0.1 only; no other address is ever
@@ -96,6 +96,37 @@ namespace Kestovan::Platform
 	// readable and writable so that the next call reports it. Socket may be null to wait on the waker
 	// alone.
 	FWaitResult Wait(FSocket* Socket, bool bWantRead, bool bWantWrite, FWaker* Waker, int TimeoutMs);
+
+	// The library thread. On Windows it holds a reference to the module that holds this code (the
+	// library) from before it exists until its very last step, FreeLibraryAndExitThread: releasing
+	// the library while the thread runs leaves the module mapped until the thread has ended, and the
+	// thread never returns into a module that its own release unmapped. Elsewhere a plain thread.
+	// Start, Join and Abandon are serialised by the owner; a started thread is joined or abandoned
+	// once (the destructor abandons one that is neither).
+	class FThread
+	{
+	public:
+		using FBody = void (*)(void* Context);
+
+		FThread() = default;
+		~FThread();
+		FThread(const FThread&) = delete;
+		FThread& operator=(const FThread&) = delete;
+
+		bool Start(FBody Body, void* Context, std::string& OutError);
+		bool IsStarted() const { return bStarted; }
+		// Waits until the thread has ended and forgets it. Never from the thread itself.
+		void Join();
+		// Forgets the thread without waiting; it goes on and ends by itself.
+		void Abandon();
+
+	private:
+		intptr_t Handle = 0; // the thread's HANDLE on Windows, its pthread_t elsewhere
+		bool bStarted = false;
+	};
+
+	// The calling thread's id; never 0.
+	uint64_t CurrentThreadId();
 
 	// Starts Program with Arguments, detached (it outlives this process and leaves no zombie), with
 	// standard input from the null device and standard output and error inherited. No shell.

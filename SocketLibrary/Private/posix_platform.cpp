@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -368,6 +369,67 @@ namespace Kestovan::Platform
 			return false;
 		}
 		return true;
+	}
+
+	namespace
+	{
+		struct FThreadStart
+		{
+			FThread::FBody Body;
+			void* Context;
+		};
+
+		void* ThreadMain(void* Parameter)
+		{
+			const FThreadStart Start = *static_cast<FThreadStart*>(Parameter);
+			delete static_cast<FThreadStart*>(Parameter);
+			Start.Body(Start.Context);
+			return nullptr;
+		}
+	} // namespace
+
+	FThread::~FThread()
+	{
+		Abandon();
+	}
+
+	bool FThread::Start(FBody Body, void* Context, std::string& OutError)
+	{
+		auto* Parameter = new FThreadStart{Body, Context};
+		pthread_t Thread;
+		const int Status = ::pthread_create(&Thread, nullptr, &ThreadMain, Parameter);
+		if (Status != 0)
+		{
+			delete Parameter;
+			OutError = ErrorText("pthread_create", Status);
+			return false;
+		}
+		Handle = intptr_t(Thread);
+		bStarted = true;
+		return true;
+	}
+
+	void FThread::Join()
+	{
+		if (bStarted)
+		{
+			::pthread_join(pthread_t(Handle), nullptr);
+			bStarted = false;
+		}
+	}
+
+	void FThread::Abandon()
+	{
+		if (bStarted)
+		{
+			::pthread_detach(pthread_t(Handle));
+			bStarted = false;
+		}
+	}
+
+	uint64_t CurrentThreadId()
+	{
+		return uint64_t(::pthread_self());
 	}
 
 	std::vector<std::string> ProgramArguments(int Count, char** Values)

@@ -513,6 +513,78 @@ namespace Kestovan::Platform
 		return Arguments;
 	}
 
+	namespace
+	{
+		struct FThreadStart
+		{
+			FThread::FBody Body;
+			void* Context;
+			HMODULE Module;
+		};
+
+		DWORD WINAPI ThreadMain(LPVOID Parameter)
+		{
+			const FThreadStart Start = *static_cast<FThreadStart*>(Parameter);
+			delete static_cast<FThreadStart*>(Parameter);
+			Start.Body(Start.Context);
+			// Drops the thread's reference without returning into the module, which this may unmap.
+			FreeLibraryAndExitThread(Start.Module, 0);
+		}
+	} // namespace
+
+	FThread::~FThread()
+	{
+		Abandon();
+	}
+
+	bool FThread::Start(FBody Body, void* Context, std::string& OutError)
+	{
+		// Taken here, before the thread exists, so that no release can come in between.
+		HMODULE Module = nullptr;
+		if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&ThreadMain),
+								&Module))
+		{
+			OutError = ErrorText("GetModuleHandleExW", int(GetLastError()));
+			return false;
+		}
+		auto* Parameter = new FThreadStart{Body, Context, Module};
+		const HANDLE Thread = CreateThread(nullptr, 0, &ThreadMain, Parameter, 0, nullptr);
+		if (!Thread)
+		{
+			OutError = ErrorText("CreateThread", int(GetLastError()));
+			delete Parameter;
+			FreeLibrary(Module);
+			return false;
+		}
+		Handle = reinterpret_cast<intptr_t>(Thread);
+		bStarted = true;
+		return true;
+	}
+
+	void FThread::Join()
+	{
+		if (bStarted)
+		{
+			WaitForSingleObject(reinterpret_cast<HANDLE>(Handle), INFINITE);
+			CloseHandle(reinterpret_cast<HANDLE>(Handle));
+			bStarted = false;
+		}
+	}
+
+	void FThread::Abandon()
+	{
+		if (bStarted)
+		{
+			CloseHandle(reinterpret_cast<HANDLE>(Handle));
+			bStarted = false;
+		}
+	}
+
+	uint64_t CurrentThreadId()
+	{
+		return GetCurrentThreadId();
+	}
+
 	std::string ThisModulePath()
 	{
 		HMODULE Module = nullptr;

@@ -8,8 +8,20 @@
  * loudly; none needs its result checked. See PROTOCOL.md beside this header for the full contract.
  *
  * Shut-down: disconnect() says goodbye to the controller, stops and joins the library thread and
- * returns only when no callback can run any more; releasing the library after it is safe. Release
- * the library only after disconnect() (or before any connect()).
+ * returns only when no callback can run any more; releasing the library after it (or before any
+ * connect()) unloads it at once. Only disconnect() stops the thread while the library is loaded.
+ *
+ * Releasing the library without disconnect() (FreeLibrary, dlclose), with the library thread still
+ * connected or retrying, is safe too, except from inside one of its callbacks:
+ *  - Linux: unloading runs the library's static destructor, which stops and joins the library
+ *    thread as disconnect() does (goodbye included, no disconnection callback, a running callback
+ *    waited for); then the library is unmapped and nothing of it runs any more.
+ *  - Windows: the library thread holds a reference to the library from its start to its last
+ *    step, so the library stays loaded and its thread goes on as before (retrying, connecting,
+ *    running the callbacks that are set) until disconnect() or the process exits. Loading the
+ *    library again yields the same one, still connecting; its disconnect() ends the thread, and
+ *    the release after that unloads it. Callbacks that cannot stay callable must be cleared
+ *    (add...CallBack(NULL), emptyLists()) before such a release.
  *
  * On Linux, load this library by path with local symbol scope (dlopen with RTLD_LOCAL) and never
  * link it into a program: its export `connect` has the name of the C library's socket function.
@@ -76,7 +88,10 @@ extern "C"
 	 */
 	KESTOVAN_SOCKET_API void connect(const char* section, const char* project);
 
-	/* Says goodbye, stops and joins the library thread; afterwards no callback runs. Harmless twice. */
+	/*
+	 * Says goodbye, stops and joins the library thread; afterwards no callback runs and the library
+	 * may be released. Harmless twice. From a callback it cannot wait: the thread ends after it.
+	 */
 	KESTOVAN_SOCKET_API void disconnect(void);
 
 	/* Sets the update section sent in the next hello. */

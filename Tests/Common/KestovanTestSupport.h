@@ -1,6 +1,7 @@
 // Helpers shared by the test suites (plain C++17, no engine types): the build's folders found from
 // the test executable, temporary folders, free loopback ports, child processes, loading a library
-// by path, capturing standard error and waiting on a condition with a bound.
+// by path, capturing standard error, waiting on a condition with a bound and the controller's
+// registry entry.
 //
 // This header includes no platform header, so a test may include the socket library's public
 // header (whose `connect` clashes with the system's socket headers) beside it.
@@ -99,6 +100,8 @@ namespace KestovanTest
 
 		bool IsLoaded() const { return Handle != nullptr; }
 		const std::string& Error() const { return LoadError; }
+		// The library's own definition of Name, or null: never one of its dependencies' (on Linux,
+		// a library that lacks `connect` does not offer the C library's).
 		void* Symbol(const char* Name) const;
 		template <typename T> T Function(const char* Name) const { return reinterpret_cast<T>(Symbol(Name)); }
 		// Releases it now (the destructor then does nothing).
@@ -108,6 +111,11 @@ namespace KestovanTest
 		void* Handle = nullptr;
 		std::string LoadError;
 	};
+
+	// Whether the library file at Path is loaded into this process now, by anyone.
+	bool IsLibraryLoaded(const fs::path& Path);
+	// The ids of this process's threads now, in no particular order.
+	std::vector<uint64_t> ThreadIds();
 
 	// Sends this process's standard error into a file until Stop (or destruction), for tests that
 	// check the exact lines a library logs.
@@ -159,4 +167,46 @@ namespace KestovanTest
 
 	// The path as UTF-8 text (what a child gets as an argument).
 	std::string Utf8(const fs::path& Path);
+
+	// UTF-8 text as UTF-16LE bytes (registry string data), with a terminating null unit when
+	// bTerminated. A broken sequence becomes U+FFFD.
+	std::vector<uint8_t> Utf16Data(const std::string& Utf8, bool bTerminated);
+
+	// The registry type of string values (REG_SZ).
+	constexpr uint32_t RegistryStringType = 1;
+
+	// The controller's registry entry, HKLM "Software\kestovan\editor" value "location", for one
+	// scope. Off Windows the registry is a file of its own: STANDIN_REGISTRY_FILE points at a file in
+	// a temporary folder (for this process and the children it starts) until this goes. On Windows
+	// it is the real key: whether the key existed and the value's type and data are saved first and
+	// put back when this goes. Tests that use it run under the CTest resource lock
+	// kestovan-registry. The setters throw std::runtime_error when the registry refuses.
+	class FScopedControllerEntry
+	{
+	public:
+		FScopedControllerEntry();
+		~FScopedControllerEntry();
+		FScopedControllerEntry(const FScopedControllerEntry&) = delete;
+		FScopedControllerEntry& operator=(const FScopedControllerEntry&) = delete;
+
+		// A REG_SZ value: the text as UTF-16LE with its terminating null.
+		void SetLocation(const std::string& Utf8);
+		// A value of this registry type holding exactly these bytes (the key is made when missing).
+		void SetLocationData(uint32_t Type, const std::vector<uint8_t>& Data);
+		// Removes the value; the key stays.
+		void RemoveLocation();
+		// Removes the key with everything in it.
+		void RemoveKey();
+		// The value's bytes as stored, whatever its type (given in OutType), or nothing when there is
+		// no such value.
+		std::optional<std::vector<uint8_t>> ReadLocation(uint32_t* OutType = nullptr) const;
+		bool HasKey() const;
+
+	private:
+		FTempDir Folder;
+		std::optional<FScopedEnvironment> RegistryFile;
+		bool bHadKey = false;
+		std::optional<std::vector<uint8_t>> PreviousData;
+		uint32_t PreviousType = 0;
+	};
 } // namespace KestovanTest

@@ -170,3 +170,78 @@ TEST(TestSupportTest, ScopedEnvironmentRestoresTheEarlierState)
 	}
 	EXPECT_FALSE(GetEnvironment("KESTOVAN_TEST_SCOPED"));
 }
+
+TEST(TestSupportTest, Utf16DataIsLittleEndianWithItsNullOnlyWhenAskedFor)
+{
+	struct FCase
+	{
+		std::string Utf8;
+		bool bTerminated;
+		std::vector<uint8_t> Data;
+	};
+	const FCase Cases[] = {
+		{"", false, {}},
+		{"", true, {0, 0}},
+		{"A:\\", true, {'A', 0, ':', 0, '\\', 0, 0, 0}},
+		{"caf\xC3\xA9", false, {'c', 0, 'a', 0, 'f', 0, 0xE9, 0}},
+		{"\xE2\x82\xAC", false, {0xAC, 0x20}},
+		{"\xF0\x9F\x98\x80", false, {0x3D, 0xD8, 0x00, 0xDE}},
+		{"\xC3(", false, {0xFD, 0xFF, '(', 0}},
+		{"\xED\xA0\x80", false, {0xFD, 0xFF}},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Utf8);
+		EXPECT_EQ(Utf16Data(Case.Utf8, Case.bTerminated), Case.Data);
+	}
+}
+
+TEST(TestSupportTest, ControllerEntryPutsTheEarlierEntryBack)
+{
+	// The outer entry sets up each earlier state; the inner one must leave it as it found it.
+	FScopedControllerEntry Outer;
+	struct FCase
+	{
+		const char* Name;
+		std::function<void()> Arrange;
+	};
+	const FCase Cases[] = {
+		{"no key", [&] { Outer.RemoveKey(); }},
+		{"a key without the value",
+		 [&]
+		 {
+			 Outer.SetLocation("C:\\Old\\KestovanEditor.exe");
+			 Outer.RemoveLocation();
+		 }},
+		{"a string value", [&] { Outer.SetLocation("C:\\Old\\caf\xC3\xA9\\KestovanEditor.exe"); }},
+		{"a value of another type without its null",
+		 [&] { Outer.SetLocationData(2, Utf16Data("%ProgramFiles%\\KestovanEditor.exe", false)); }},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Case.Arrange();
+		const bool bHadKey = Outer.HasKey();
+		uint32_t Type = 0;
+		const std::optional<std::vector<uint8_t>> Earlier = Outer.ReadLocation(&Type);
+		{
+			FScopedControllerEntry Inner;
+			Inner.SetLocation("D:\\New\\KestovanEditor.exe");
+			uint32_t NewType = 0;
+			EXPECT_EQ(Inner.ReadLocation(&NewType), Utf16Data("D:\\New\\KestovanEditor.exe", true));
+			EXPECT_EQ(NewType, RegistryStringType);
+			Inner.SetLocationData(3, {1, 2, 3});
+			EXPECT_EQ(Inner.ReadLocation(&NewType), (std::vector<uint8_t>{1, 2, 3}));
+			EXPECT_EQ(NewType, 3u);
+			Inner.RemoveLocation();
+			EXPECT_TRUE(Inner.HasKey());
+			EXPECT_FALSE(Inner.ReadLocation());
+			Inner.RemoveKey();
+			EXPECT_FALSE(Inner.HasKey());
+		}
+		EXPECT_EQ(Outer.HasKey(), bHadKey);
+		uint32_t TypeAfter = 0;
+		EXPECT_EQ(Outer.ReadLocation(&TypeAfter), Earlier);
+		EXPECT_EQ(TypeAfter, Type);
+	}
+}

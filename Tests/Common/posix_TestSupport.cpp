@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <map>
 #include <netinet/in.h>
 #include <spawn.h>
@@ -224,7 +225,22 @@ namespace KestovanTest
 
 	void* FLibrary::Symbol(const char* Name) const
 	{
-		return Handle ? ::dlsym(Handle, Name) : nullptr;
+		void* Address = Handle ? ::dlsym(Handle, Name) : nullptr;
+		if (!Address)
+		{
+			return nullptr;
+		}
+		// dlsym searches the library's dependencies too; only a definition of the library itself
+		// counts, as with GetProcAddress.
+		link_map* Library = nullptr;
+		link_map* Owner = nullptr;
+		Dl_info Info{};
+		if (::dlinfo(Handle, RTLD_DI_LINKMAP, &Library) != 0 ||
+			::dladdr1(Address, &Info, reinterpret_cast<void**>(&Owner), RTLD_DL_LINKMAP) == 0 || Owner != Library)
+		{
+			return nullptr;
+		}
+		return Address;
 	}
 
 	void FLibrary::Release()
@@ -234,6 +250,28 @@ namespace KestovanTest
 			::dlclose(Handle);
 			Handle = nullptr;
 		}
+	}
+
+	bool IsLibraryLoaded(const fs::path& Path)
+	{
+		void* Handle = ::dlopen(Path.string().c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+		if (!Handle)
+		{
+			return false;
+		}
+		::dlclose(Handle);
+		return true;
+	}
+
+	std::vector<uint64_t> ThreadIds()
+	{
+		std::vector<uint64_t> Ids;
+		std::error_code Error;
+		for (const fs::directory_entry& Entry : fs::directory_iterator("/proc/self/task", Error))
+		{
+			Ids.push_back(std::stoull(Entry.path().filename().string()));
+		}
+		return Ids;
 	}
 
 	FStderrCapture::FStderrCapture()

@@ -9,6 +9,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include "KestovanTestSupport.h"
 
@@ -328,6 +329,32 @@ namespace KestovanTest
 			FreeLibrary(static_cast<HMODULE>(Handle));
 			Handle = nullptr;
 		}
+	}
+
+	bool IsLibraryLoaded(const fs::path& Path)
+	{
+		return GetModuleHandleW(fs::absolute(Path).make_preferred().wstring().c_str()) != nullptr;
+	}
+
+	std::vector<uint64_t> ThreadIds()
+	{
+		std::vector<uint64_t> Ids;
+		const HANDLE Snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+		if (Snapshot == INVALID_HANDLE_VALUE)
+		{
+			return Ids;
+		}
+		THREADENTRY32 Entry{};
+		Entry.dwSize = sizeof(Entry);
+		for (BOOL bMore = Thread32First(Snapshot, &Entry); bMore; bMore = Thread32Next(Snapshot, &Entry))
+		{
+			if (Entry.th32OwnerProcessID == GetCurrentProcessId())
+			{
+				Ids.push_back(Entry.th32ThreadID);
+			}
+		}
+		CloseHandle(Snapshot);
+		return Ids;
 	}
 
 	FStderrCapture::FStderrCapture()

@@ -15,16 +15,6 @@
 #include <cstring>
 #include <limits>
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#define WIDE(Text) L##Text
-#else
-#define WIDE(Text) u##Text
-#endif
-#include <windows.h>
-
 using namespace Kestovan;
 using namespace Kestovan::Editor;
 using namespace KestovanTest;
@@ -304,61 +294,21 @@ TEST(ControllerTest, ExitsWithTheCodeOfHowItsRunEnded)
 			  std::string::npos);
 }
 
-namespace
-{
-	std::optional<std::vector<uint8_t>> ReadLocation()
-	{
-		HKEY Key = nullptr;
-		if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, WIDE("Software\\kestovan\\editor"), 0, KEY_READ | KEY_WOW64_64KEY,
-						  &Key) != ERROR_SUCCESS)
-		{
-			return std::nullopt;
-		}
-		std::vector<uint8_t> Data(4096);
-		DWORD Size = DWORD(Data.size());
-		DWORD Type = 0;
-		const LSTATUS Status = RegQueryValueExW(Key, WIDE("location"), nullptr, &Type, Data.data(), &Size);
-		RegCloseKey(Key);
-		if (Status != ERROR_SUCCESS || Type != REG_SZ)
-		{
-			return std::nullopt;
-		}
-		Data.resize(Size);
-		return Data;
-	}
-
-	void WriteLocation(const std::optional<std::vector<uint8_t>>& Data)
-	{
-		HKEY Key = nullptr;
-		ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, WIDE("Software\\kestovan\\editor"), 0, nullptr, 0,
-								  KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &Key, nullptr),
-				  ERROR_SUCCESS);
-		if (Data)
-		{
-			RegSetValueExW(Key, WIDE("location"), 0, REG_SZ, Data->data(), DWORD(Data->size()));
-		}
-		else
-		{
-			RegDeleteValueW(Key, WIDE("location"));
-		}
-		RegCloseKey(Key);
-	}
-} // namespace
-
 TEST(ControllerTest, RegisterWritesItsOwnPathIntoTheRegistry)
 {
 	FTempDir Folder;
-	// Off Windows the registry is a file of the test's own; on Windows the real one is put back.
-	const std::string RegistryFile = Utf8(Folder / "registry.reg");
-	FScopedEnvironment Registry("STANDIN_REGISTRY_FILE", RegistryFile);
-	const std::optional<std::vector<uint8_t>> Previous = ReadLocation();
+	// Off Windows the registry is a file of the entry's own, which the controller inherits; on
+	// Windows the real one is put back afterwards.
+	FScopedControllerEntry Entry;
+	Entry.SetLocationData(3, {0xDE, 0xAD}); // replaced whatever its type
 
-	const FRun Run = RunController(Folder, {"--register"}, {}, {{"STANDIN_REGISTRY_FILE", RegistryFile}});
+	const FRun Run = RunController(Folder, {"--register"});
 	EXPECT_EQ(Run.Code, 0) << Run.Errors;
-	const std::optional<std::vector<uint8_t>> Written = ReadLocation();
-	WriteLocation(Previous);
+	uint32_t Type = 0;
+	const std::optional<std::vector<uint8_t>> Written = Entry.ReadLocation(&Type);
 
 	ASSERT_TRUE(Written);
+	EXPECT_EQ(Type, RegistryStringType);
 	// UTF-16 with its terminating null unit.
 	ASSERT_GE(Written->size(), 4u);
 	ASSERT_EQ(Written->size() % 2, 0u);

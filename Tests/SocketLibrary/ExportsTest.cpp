@@ -25,6 +25,8 @@ TEST_F(ExportsTest, EachInstallationHasEveryExportButTheOneItLacks)
 		{StagedLibrary(), {}},
 		{VariantLibrary("unSubscribeModel"), {"unSubscribeModel"}},
 		{VariantLibrary("getVersion"), {"getVersion"}},
+		// On Linux the C library's connect, which the variant's dependencies offer, is not its own.
+		{VariantLibrary("connect"), {"connect"}},
 	};
 	for (const FCase& Case : Cases)
 	{

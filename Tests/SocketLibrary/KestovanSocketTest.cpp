@@ -3,6 +3,7 @@
 
 #include "SocketTestFixtures.h"
 
+#include <algorithm>
 #include <atomic>
 
 using namespace KestovanSocketFixtures;
@@ -328,4 +329,140 @@ TEST_F(KestovanSocketTest, DisconnectFromACallbackEndsTheConnectionAfterThatCall
 	Again.Start({});
 	ConnectWithCallbacks();
 	EXPECT_TRUE(Spy.WaitFor(EKind::Connected, 1));
+}
+
+namespace
+{
+	std::vector<uint64_t> ThreadsSince(const std::vector<uint64_t>& Before)
+	{
+		std::vector<uint64_t> New;
+		for (uint64_t Id : ThreadIds())
+		{
+			if (std::find(Before.begin(), Before.end(), Id) == Before.end())
+			{
+				New.push_back(Id);
+			}
+		}
+		return New;
+	}
+
+	bool AnyAlive(const std::vector<uint64_t>& Threads)
+	{
+		const std::vector<uint64_t> Now = ThreadIds();
+		return std::any_of(Threads.begin(), Threads.end(),
+						   [&](uint64_t Id) { return std::find(Now.begin(), Now.end(), Id) != Now.end(); });
+	}
+} // namespace
+
+// The plug-in may release the library with its thread still retrying: after the controller quit,
+// its close does not call disconnect(). On Linux unloading stops and joins the thread; on Windows
+// the thread holds the library loaded until disconnect().
+TEST_F(KestovanSocketTest, ReleasingTheLibraryWithoutDisconnectLeavesNothingRunningItsCode)
+{
+	struct FCase
+	{
+		const char* Name;
+		bool bController;
+	};
+	const FCase Cases[] = {{"retrying with no controller", false}, {"after the controller quit", true}};
+	const std::string Retrying = "no controller on 127.0.0.1:" + std::to_string(Port);
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Spy.Reset();
+		// A thread of the test's own first: a runtime that starts a helper with the first thread
+		// (ThreadSanitizer) has done so before the count.
+		std::thread([] {}).join();
+		const std::vector<uint64_t> Before = ThreadIds();
+		FStderrCapture Capture;
+		std::unique_ptr<FController> Controller;
+		if (Case.bController)
+		{
+			Controller = std::make_unique<FController>(Port, Folder, "quits");
+			Controller->Start({"expect camera C1", "quit"});
+			Api.subscribeCameraWithID("C1", "Camera", &FSpy::OnCamera);
+		}
+		Api.showDebug(1);
+		ConnectWithCallbacks();
+		if (Case.bController)
+		{
+			ASSERT_TRUE(Spy.WaitFor(EKind::Disconnected, 1)) << Capture.Text();
+			ASSERT_TRUE(Controller->Process().WaitForExit(30s));
+		}
+		ASSERT_TRUE(WaitUntil([&] { return LinesContaining(Capture.Text(), Retrying).size() >= 2; }));
+		const std::vector<uint64_t> LibraryThread = ThreadsSince(Before);
+		EXPECT_EQ(LibraryThread.size(), 1u);
+
+		Library->Release();
+		const bool bLoadedAfterRelease = IsLibraryLoaded(StagedLibrary());
+#if defined(_WIN32)
+		EXPECT_TRUE(bLoadedAfterRelease);
+		// The thread goes on retrying in the library that it holds loaded.
+		const size_t Seen = LinesContaining(Capture.Text(), Retrying).size();
+		EXPECT_TRUE(WaitUntil([&] { return LinesContaining(Capture.Text(), Retrying).size() >= Seen + 2; }));
+		EXPECT_TRUE(AnyAlive(LibraryThread));
+		// Loading it again gives the same library; its disconnect() ends the thread, which lets go of
+		// the library, so the next release unloads it.
+		Library = std::make_unique<FLibrary>(StagedLibrary());
+		ASSERT_TRUE(Library->IsLoaded()) << Library->Error();
+		ASSERT_EQ(Api.Bind(*Library), std::vector<std::string>());
+		Api.disconnect();
+		EXPECT_FALSE(AnyAlive(LibraryThread));
+		Library->Release();
+		EXPECT_FALSE(IsLibraryLoaded(StagedLibrary()));
+#else
+		// Unloading ran the library's destructor, which stopped and joined the thread.
+		EXPECT_FALSE(bLoadedAfterRelease);
+		EXPECT_TRUE(WaitUntil([&] { return !AnyAlive(LibraryThread); }));
+#endif
+		const std::string Log = Capture.Stop();
+		EXPECT_EQ(Kinds(Spy.Events()),
+				  Case.bController ? (std::vector<EKind>{EKind::Connected, EKind::Disconnected}) : std::vector<EKind>{})
+			<< Log;
+
+		// The process goes on, and the library loads afresh.
+		Library = std::make_unique<FLibrary>(StagedLibrary());
+		ASSERT_TRUE(Library->IsLoaded()) << Library->Error();
+		ASSERT_EQ(Api.Bind(*Library), std::vector<std::string>());
+		EXPECT_EQ(Api.isConnectedToKestovan(), 0);
+	}
+
+	// And it still connects.
+	Spy.Reset();
+	FController Controller(Port, Folder);
+	Controller.Start({});
+	ConnectWithCallbacks();
+	EXPECT_TRUE(Spy.WaitFor(EKind::Connected, 1));
+	Api.disconnect();
+	ASSERT_TRUE(Controller.Process().WaitForExit(30s));
+	EXPECT_EQ(Controller.Process().ExitCode(), 0) << Controller.Errors();
+}
+
+TEST_F(KestovanSocketTest, AProcessEndsCleanlyWithTheLibraryThreadStillRunning)
+{
+	for (const char* Mode : {"release", "keep"})
+	{
+		SCOPED_TRACE(Mode);
+		FController Controller(Port, Folder, Mode);
+		Controller.Start({});
+		ASSERT_TRUE(Controller.WaitListening());
+		FProcessOptions Options;
+		Options.Arguments = {Mode};
+		Options.StderrFile = Folder / (std::string(Mode) + "-child.err");
+		FProcess Child;
+		ASSERT_TRUE(Child.Start(BinDir() / (std::string("LibraryExitChild") + ExecutableSuffix()), Options));
+		ASSERT_TRUE(Child.WaitForExit(60s));
+		EXPECT_EQ(Child.ExitCode(), 0) << ReadFile(Options.StderrFile);
+#if defined(_WIN32)
+		// The process's end cut the connection: the controller waits for the next plug-in.
+		EXPECT_EQ(Controller.Record(), std::vector<std::string>{HelloLine("UNREAL", "LibraryExitChild")});
+		Controller.Process().Kill();
+#else
+		// Unloading, or the process's exit, stopped the thread as disconnect() does.
+		ASSERT_TRUE(Controller.Process().WaitForExit(30s));
+		EXPECT_EQ(Controller.Process().ExitCode(), 0) << Controller.Errors();
+		EXPECT_EQ(Controller.Record(),
+				  (std::vector<std::string>{HelloLine("UNREAL", "LibraryExitChild"), R"({"type":"goodbye"})"}));
+#endif
+	}
 }
