@@ -7,49 +7,9 @@
 #include "RecordingSocketLibrary/RecordingSocketLibrary.h"
 
 #include "HAL/PlatformProcess.h"
-#include "Windows/AllowWindowsPlatformTypes.h"
-#include <windows.h>
-#include "Windows/HideWindowsPlatformTypes.h"
 
 namespace PluginTest
 {
-	namespace
-	{
-		const TCHAR* const ControllerKey = TEXT("Software\\kestovan\\editor");
-
-		bool ReadLocation(std::vector<uint8>& OutData, uint32& OutType)
-		{
-			HKEY Key = nullptr;
-			if (RegOpenKeyW(HKEY_LOCAL_MACHINE, ControllerKey, &Key) != ERROR_SUCCESS)
-			{
-				return false;
-			}
-			DWORD Type = 0;
-			DWORD Size = 0;
-			bool bRead = RegQueryValueExW(Key, TEXT("location"), nullptr, &Type, nullptr, &Size) == ERROR_SUCCESS;
-			if (bRead)
-			{
-				OutData.resize(Size);
-				bRead = RegQueryValueExW(Key, TEXT("location"), nullptr, &Type, OutData.data(), &Size) == ERROR_SUCCESS;
-				OutData.resize(Size);
-				OutType = Type;
-			}
-			RegCloseKey(Key);
-			return bRead;
-		}
-
-		bool KeyExists()
-		{
-			HKEY Key = nullptr;
-			if (RegOpenKeyW(HKEY_LOCAL_MACHINE, ControllerKey, &Key) != ERROR_SUCCESS)
-			{
-				return false;
-			}
-			RegCloseKey(Key);
-			return true;
-		}
-	} // namespace
-
 	FString ToFString(const std::string& Utf8)
 	{
 		return FString(UTF8_TO_TCHAR(Utf8.c_str()));
@@ -101,75 +61,6 @@ namespace PluginTest
 			Settings = "[KestovanPlugin]\nDownloadSite=" + DownloadSite + "\n";
 		}
 		KestovanTest::WriteFile(Plugin / "Config" / "DefaultKestovanPlugin.ini", Settings);
-	}
-
-	FScopedControllerEntry::FScopedControllerEntry()
-	{
-#if !PLATFORM_WINDOWS
-		RegistryFile.emplace("STANDIN_REGISTRY_FILE", (Folder / "registry.reg").u8string());
-#endif
-		bHadKey = KeyExists();
-		std::vector<uint8> Data;
-		if (ReadLocation(Data, PreviousType))
-		{
-			PreviousData = Data;
-		}
-	}
-
-	FScopedControllerEntry::~FScopedControllerEntry()
-	{
-		RemoveKey();
-		if (PreviousData)
-		{
-			SetLocationData(PreviousType, *PreviousData);
-		}
-		else if (bHadKey)
-		{
-			HKEY Key = nullptr;
-			if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, ControllerKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-								nullptr, &Key, nullptr) == ERROR_SUCCESS)
-			{
-				RegCloseKey(Key);
-			}
-		}
-	}
-
-	void FScopedControllerEntry::SetLocation(const FString& Location)
-	{
-		std::vector<uint8> Data;
-		for (TCHAR Unit : Location)
-		{
-			Data.push_back(uint8(uint16(Unit) & 0xFF));
-			Data.push_back(uint8(uint16(Unit) >> 8));
-		}
-		Data.push_back(0);
-		Data.push_back(0);
-		SetLocationData(REG_SZ, Data);
-	}
-
-	void FScopedControllerEntry::SetLocationData(uint32 Type, const std::vector<uint8>& Data)
-	{
-		HKEY Key = nullptr;
-		ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, ControllerKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-								  nullptr, &Key, nullptr),
-				  ERROR_SUCCESS);
-		EXPECT_EQ(RegSetValueExW(Key, TEXT("location"), 0, Type, Data.data(), DWORD(Data.size())), ERROR_SUCCESS);
-		RegCloseKey(Key);
-	}
-
-	void FScopedControllerEntry::RemoveLocation()
-	{
-		HKEY Key = nullptr;
-		if (RegOpenKeyW(HKEY_LOCAL_MACHINE, ControllerKey, &Key) == ERROR_SUCCESS)
-		{
-			RegDeleteValueW(Key, TEXT("location"));
-			RegCloseKey(Key);
-		}
-	}
-
-	void FScopedControllerEntry::RemoveKey()
-	{
-		RegDeleteTreeW(HKEY_LOCAL_MACHINE, ControllerKey);
 	}
 
 	void FPluginState::Reset()

@@ -40,29 +40,13 @@ namespace PluginTest
 		KestovanTest::FTempDir Folder;
 	};
 
-	// HKLM "Software\kestovan\editor" for one test: off Windows in a registry file of the test's own,
-	// on Windows the real key, whose earlier "location" value is put back afterwards.
-	class FScopedControllerEntry
+	// The controller's registry entry for one test (see KestovanTest::FScopedControllerEntry), also
+	// set from engine text.
+	class FScopedControllerEntry : public KestovanTest::FScopedControllerEntry
 	{
 	public:
-		FScopedControllerEntry();
-		~FScopedControllerEntry();
-		FScopedControllerEntry(const FScopedControllerEntry&) = delete;
-		FScopedControllerEntry& operator=(const FScopedControllerEntry&) = delete;
-
-		// A REG_SZ value with its terminating null.
-		void SetLocation(const FString& Location);
-		// The value's data byte for byte, of the given registry type.
-		void SetLocationData(uint32 Type, const std::vector<uint8>& Data);
-		void RemoveLocation();
-		void RemoveKey();
-
-	private:
-		KestovanTest::FTempDir Folder;
-		std::optional<KestovanTest::FScopedEnvironment> RegistryFile;
-		std::optional<std::vector<uint8>> PreviousData;
-		uint32 PreviousType = 0;
-		bool bHadKey = false;
+		using KestovanTest::FScopedControllerEntry::SetLocation;
+		void SetLocation(const FString& Location) { SetLocation(ToUtf8(Location)); }
 	};
 
 	// Returns the plug-in's process-wide state to how it is before the module starts, now and when

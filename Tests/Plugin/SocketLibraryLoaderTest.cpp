@@ -28,7 +28,7 @@ namespace
 			 "crashes!\n\nPlease check if the kestovan editor version is up-to-date..\nYou can download it from "
 			 "https://www.kestovan.com/download.");
 
-	// UTF-16 data of Units letters, with an optional terminating null unit.
+	// UTF-16 data of Prefix filled up with letters to Units units, with an optional terminating null.
 	std::vector<uint8> TextData(const FString& Prefix, int32 Units, bool bTerminated)
 	{
 		FString Text = Prefix;
@@ -36,18 +36,7 @@ namespace
 		{
 			Text.AppendChar(TCHAR('a' + Text.Len() % 26));
 		}
-		std::vector<uint8> Data;
-		for (TCHAR Unit : Text)
-		{
-			Data.push_back(uint8(uint16(Unit) & 0xFF));
-			Data.push_back(uint8(uint16(Unit) >> 8));
-		}
-		if (bTerminated)
-		{
-			Data.push_back(0);
-			Data.push_back(0);
-		}
-		return Data;
+		return KestovanTest::Utf16Data(ToUtf8(Text), bTerminated);
 	}
 
 	int32 CountBound()
@@ -233,7 +222,7 @@ TEST_F(SocketLibraryLoaderTest, LibraryLackingAFunctionIsReportedOnceAfterAllTwe
 											"unSubscribeBoundingBox",
 											"subscribeModelWithID",
 											"unSubscribeModel"};
-	for (const char* Missing : {"unSubscribeModel", "getVersion"})
+	for (const char* Missing : {"unSubscribeModel", "getVersion", "connect"})
 	{
 		SCOPED_TRACE(Missing);
 		FPluginState::Reset();
@@ -263,8 +252,9 @@ TEST_F(SocketLibraryLoaderTest, LibraryLackingAFunctionIsReportedOnceAfterAllTwe
 		ASSERT_EQ(Shown.Num(), 1);
 		EXPECT_EQ(ToUtf8(Shown[0].Text), ToUtf8(MissingFunctionsMessage));
 	}
-	EXPECT_EQ(KestovanSocket::getVersion, nullptr);
-	EXPECT_NE(KestovanSocket::unSubscribeModel, nullptr);
+	// The last variant lacks only connect: the C library's function of that name is not taken for it.
+	EXPECT_EQ(KestovanSocket::connect, nullptr);
+	EXPECT_NE(KestovanSocket::getVersion, nullptr);
 }
 
 TEST_F(SocketLibraryLoaderTest, MessagesAreLocalisedTextsOfThePlugIn)
