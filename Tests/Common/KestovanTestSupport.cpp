@@ -157,4 +157,29 @@ namespace KestovanTest
 		const auto Text = Path.u8string();
 		return std::string(Text.begin(), Text.end());
 	}
+
+	const std::vector<std::string>& ExportNames()
+	{
+		static const std::vector<std::string> Names = {"getVersion",
+													   "connect",
+													   "disconnect",
+													   "setUpdateSection",
+													   "initSystem",
+													   "startKestovan",
+													   "showDebug",
+													   "emptyLists",
+													   "isConnectedToKestovan",
+													   "addDisconnectionCallBack",
+													   "addConnectionCallBack",
+													   "getExePath",
+													   "getDllPath",
+													   "subscribeChannel",
+													   "subscribeCameraWithID",
+													   "unSubscribeCamera",
+													   "subscribeBoundingBox",
+													   "unSubscribeBoundingBox",
+													   "subscribeModelWithID",
+													   "unSubscribeModel"};
+		return Names;
+	}
 } // namespace KestovanTest

@@ -141,6 +141,9 @@ namespace KestovanTest
 	bool WaitUntil(const std::function<bool()>& Condition,
 				   std::chrono::milliseconds Bound = std::chrono::milliseconds(20000));
 
+	// The socket library's twenty exports, in the order in which the plug-in looks them up.
+	const std::vector<std::string>& ExportNames();
+
 	std::string ReadFile(const fs::path& Path);
 	std::vector<std::string> ReadLines(const fs::path& Path);
 	void WriteFile(const fs::path& Path, const std::string& Text);

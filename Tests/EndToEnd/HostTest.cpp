@@ -77,6 +77,19 @@ namespace
 		ASSERT_EQ(Process.ExitCode(), 0) << ReadFile(Options.StderrFile);
 	}
 
+	// A controller of the test's own, listening on Port before the host starts.
+	void StartController(FProcess& Controller, const FTempDir& Folder, uint16_t Port,
+						 std::vector<std::string> Arguments)
+	{
+		FProcessOptions Options;
+		Options.Arguments = {"--port", std::to_string(Port)};
+		Options.Arguments.insert(Options.Arguments.end(), Arguments.begin(), Arguments.end());
+		Options.StdoutFile = Folder / "controller-out.txt";
+		Options.StderrFile = Folder / "controller-err.txt";
+		ASSERT_TRUE(Controller.Start(StagedController(), Options));
+		ASSERT_TRUE(WaitUntil([&] { return CanConnectLoopback(Port); }));
+	}
+
 	std::vector<std::string> ExpectedPluginLines(const std::string& ProjectFile)
 	{
 		return {
@@ -118,13 +131,8 @@ TEST_F(HostTest, RunsFromStartUpToExitAgainstTheRegisteredController)
 	const PluginTest::FTestProject Project;
 	Register(Folder);
 	const uint16_t Port = FreeLoopbackPort();
-	FProcessOptions ControllerOptions;
-	ControllerOptions.Arguments = {"--port", std::to_string(Port), "--record", (Folder / "record.jsonl").u8string()};
-	ControllerOptions.StdoutFile = Folder / "controller-out.txt";
-	ControllerOptions.StderrFile = Folder / "controller-err.txt";
 	FProcess Controller;
-	ASSERT_TRUE(Controller.Start(StagedController(), ControllerOptions));
-	ASSERT_TRUE(WaitUntil([&] { return CanConnectLoopback(Port); }));
+	StartController(Controller, Folder, Port, {"--record", (Folder / "record.jsonl").u8string()});
 
 	const FHostRun Run =
 		RunHost(Folder, {"--project", Project.Path().u8string(), "--seconds", "3", "-unattended"}, Port);
@@ -242,14 +250,8 @@ TEST_F(HostTest, ControllerLeavingBeforeTheSceneEndsLetsTheHostExitCleanly)
 	Register(Folder);
 	const uint16_t Port = FreeLoopbackPort();
 	WriteFile(Folder / "leave.script", "expect box 0\nquit\n");
-	FProcessOptions ControllerOptions;
-	ControllerOptions.Arguments = {
-		"--port", std::to_string(Port), "--script", (Folder / "leave.script").u8string(), "--timeout", "60"};
-	ControllerOptions.StdoutFile = Folder / "controller-out.txt";
-	ControllerOptions.StderrFile = Folder / "controller-err.txt";
 	FProcess Controller;
-	ASSERT_TRUE(Controller.Start(StagedController(), ControllerOptions));
-	ASSERT_TRUE(WaitUntil([&] { return CanConnectLoopback(Port); }));
+	StartController(Controller, Folder, Port, {"--script", (Folder / "leave.script").u8string(), "--timeout", "60"});
 
 	const FHostRun Run =
 		RunHost(Folder, {"--project", Project.Path().u8string(), "--seconds", "3", "-unattended"}, Port);

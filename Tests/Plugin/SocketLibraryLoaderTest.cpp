@@ -202,26 +202,6 @@ TEST_F(SocketLibraryLoaderTest, MissingLibraryIsReportedOnceAndNothingIsBound)
 
 TEST_F(SocketLibraryLoaderTest, LibraryLackingAFunctionIsReportedOnceAfterAllTwentyLookups)
 {
-	const std::vector<std::string> Order = {"getVersion",
-											"connect",
-											"disconnect",
-											"setUpdateSection",
-											"initSystem",
-											"startKestovan",
-											"showDebug",
-											"emptyLists",
-											"isConnectedToKestovan",
-											"addDisconnectionCallBack",
-											"addConnectionCallBack",
-											"getExePath",
-											"getDllPath",
-											"subscribeChannel",
-											"subscribeCameraWithID",
-											"unSubscribeCamera",
-											"subscribeBoundingBox",
-											"unSubscribeBoundingBox",
-											"subscribeModelWithID",
-											"unSubscribeModel"};
 	for (const char* Missing : {"unSubscribeModel", "getVersion", "connect"})
 	{
 		SCOPED_TRACE(Missing);
@@ -245,7 +225,7 @@ TEST_F(SocketLibraryLoaderTest, LibraryLackingAFunctionIsReportedOnceAfterAllTwe
 
 		EXPECT_TRUE(IsSocketLibraryLoaded());
 		EXPECT_EQ(CountBound(), 19);
-		EXPECT_EQ(ToUtf8Lines(Exports.GetNames()), Order);
+		EXPECT_EQ(ToUtf8Lines(Exports.GetNames()), KestovanTest::ExportNames());
 		EXPECT_EQ(LookupsWhenShown, 20);
 		EXPECT_EQ(BoundWhenShown, 19);
 		const TArray<FShownMessageDialog> Shown = Dialogs.GetDialogs();

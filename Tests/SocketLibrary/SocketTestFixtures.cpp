@@ -4,30 +4,6 @@
 
 namespace KestovanSocketFixtures
 {
-	const std::vector<std::string>& ExportNames()
-	{
-		static const std::vector<std::string> Names = {"getVersion",
-													   "connect",
-													   "disconnect",
-													   "setUpdateSection",
-													   "initSystem",
-													   "startKestovan",
-													   "showDebug",
-													   "emptyLists",
-													   "isConnectedToKestovan",
-													   "addDisconnectionCallBack",
-													   "addConnectionCallBack",
-													   "getExePath",
-													   "getDllPath",
-													   "subscribeChannel",
-													   "subscribeCameraWithID",
-													   "unSubscribeCamera",
-													   "subscribeBoundingBox",
-													   "unSubscribeBoundingBox",
-													   "subscribeModelWithID",
-													   "unSubscribeModel"};
-		return Names;
-	}
 
 	std::vector<std::string> FSocketApi::Bind(const FLibrary& Library)
 	{

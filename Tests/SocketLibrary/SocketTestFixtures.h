@@ -53,8 +53,7 @@ namespace KestovanSocketFixtures
 							KestovanModelCallback Callback) const;
 	};
 
-	// The names of the twenty exports, in the loader's order.
-	const std::vector<std::string>& ExportNames();
+	using KestovanTest::ExportNames;
 
 	struct FEvent
 	{
