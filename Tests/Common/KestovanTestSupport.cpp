@@ -3,6 +3,7 @@
 #include "KestovanTestSupport.h"
 
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -112,6 +113,10 @@ namespace KestovanTest
 
 	void WriteFile(const fs::path& Path, const std::string& Text)
 	{
+		if (Path.has_parent_path())
+		{
+			fs::create_directories(Path.parent_path());
+		}
 		std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
 		Out << Text;
 	}
@@ -181,5 +186,15 @@ namespace KestovanTest
 													   "subscribeModelWithID",
 													   "unSubscribeModel"};
 		return Names;
+	}
+	FStderrCapture::~FStderrCapture()
+	{
+		Stop();
+	}
+
+	std::string FStderrCapture::Text() const
+	{
+		std::fflush(stderr);
+		return ReadFile(Folder.Path() / "stderr.txt");
 	}
 } // namespace KestovanTest

@@ -146,6 +146,7 @@ namespace KestovanTest
 
 	std::string ReadFile(const fs::path& Path);
 	std::vector<std::string> ReadLines(const fs::path& Path);
+	// Creates the folders it needs.
 	void WriteFile(const fs::path& Path, const std::string& Text);
 	// Lines of Text that contain Needle.
 	std::vector<std::string> LinesContaining(const std::string& Text, const std::string& Needle);

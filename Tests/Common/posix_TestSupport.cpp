@@ -291,17 +291,6 @@ namespace KestovanTest
 		}
 	}
 
-	FStderrCapture::~FStderrCapture()
-	{
-		Stop();
-	}
-
-	std::string FStderrCapture::Text() const
-	{
-		std::fflush(stderr);
-		return ReadFile(Folder.Path() / "stderr.txt");
-	}
-
 	std::string FStderrCapture::Stop()
 	{
 		if (bActive)
