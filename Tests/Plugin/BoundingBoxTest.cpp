@@ -4,6 +4,7 @@
 
 #include "KestovanBoundingBox.h"
 #include "PluginTestSupport.h"
+#include "RecordingSocketLibrary/RecordingSocketLibrary.h"
 
 #include "Components/StaticMeshComponent.h"
 #include "Engine/StaticMeshActor.h"
@@ -17,6 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <set>
+
+using namespace KestovanPlugin;
 using namespace PluginTest;
 
 namespace
@@ -261,16 +269,12 @@ TEST_F(BoundingBoxTest, EntireBoundingBoxIsSentUnderZeroAndLoggedAfterTheSend)
 
 	EXPECT_EQ(Recorder.CallsOf("subscribeBoundingBox"),
 			  std::vector<std::string>{"subscribeBoundingBox|0|Entire bounding box|5|-5|-5|10|0|0|0|10|0|0|0|10"});
-	EXPECT_EQ(ToUtf8Lines(Lines()), (std::vector<std::string>{
-										"Actor One BBox: (10.000000 0.000000 0.000000) (5.000000 5.000000 5.000000)",
-										"Global BBox: (10.000000 0.000000 0.000000) (5.000000 5.000000 5.000000)",
-										"BBox Label: Entire bounding box",
-										"BBox ID: 0",
-										"BBox PO(5.000000 -5.000000 -5.000000)",
-										"BBox VX(10.000000 0.000000 0.000000)",
-										"BBox VY(0.000000 10.000000 0.000000)",
-										"BBox VZ(0.000000 0.000000 10.000000)",
-									}));
+	EXPECT_EQ(ToUtf8Lines(Lines()),
+			  Join({"Actor One BBox: (10.000000 0.000000 0.000000) (5.000000 5.000000 5.000000)"},
+				   SceneBoxLines(FBox(FVector(5.f, -5.f, -5.f), FVector(15.f, 5.f, 5.f)), ELibrary::Loaded)));
+	// The helper's lines are those of this box, not of any box.
+	EXPECT_EQ(SceneBoxLines(FBox(FVector(5.f, -5.f, -5.f), FVector(15.f, 5.f, 5.f)), ELibrary::Loaded)[3],
+			  "BBox PO(5.000000 -5.000000 -5.000000)");
 }
 
 TEST_F(BoundingBoxTest, WithoutTheLibraryNothingIsSentAndTheSixLinesStillFollow)
@@ -278,14 +282,8 @@ TEST_F(BoundingBoxTest, WithoutTheLibraryNothingIsSentAndTheSixLinesStillFollow)
 	Log.Clear();
 	SendEntireBoundingBox();
 
-	const TArray<FString> Logged = Lines();
-	ASSERT_EQ(Logged.Num(), 8);
-	EXPECT_EQ(ToUtf8(Logged[0]), "Global BBox: (0.000000 0.000000 0.000000) (0.000000 0.000000 0.000000)");
-	EXPECT_EQ(ToUtf8(Logged[1]), "Library is not loaded.");
-	EXPECT_EQ(ToUtf8(Logged[2]), "BBox Label: Entire bounding box");
-	EXPECT_EQ(ToUtf8(Logged[3]), "BBox ID: 0");
-	EXPECT_EQ(ToUtf8(Logged[4]), "BBox PO(0.000000 0.000000 0.000000)");
-	EXPECT_EQ(ToUtf8(Logged[7]), "BBox VZ(0.000000 0.000000 0.000000)");
+	EXPECT_EQ(ToUtf8Lines(Lines()),
+			  SceneBoxLines(FBox(FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 0.f)), ELibrary::NotLoaded));
 }
 
 TEST_F(BoundingBoxTest, WithoutAWorldNoActorIsVisited)
@@ -310,4 +308,43 @@ TEST_F(BoundingBoxTest, VectorHelpersSetAndPassTheirVector)
 	EXPECT_EQ(Vector, FVector(1.f, 2.f, 3.f));
 	EXPECT_EQ(&PassVector(Vector), &Vector);
 	EXPECT_EQ(Vector, FVector(1.f, 2.f, 3.f));
+}
+
+// The numbers reach the library unchanged, and the recording tells every two of them apart: the
+// next float after 1, the two zeros, the smallest subnormal and a quiet NaN among them.
+TEST_F(BoundingBoxTest, SentBoxNumbersKeepEveryBit)
+{
+	FRecorder Recorder;
+	Recorder.Bind();
+	const float Values[12] = {1.f,
+							  std::nextafter(1.f, 2.f),
+							  0.f,
+							  -0.f,
+							  std::numeric_limits<float>::denorm_min(),
+							  std::numeric_limits<float>::max(),
+							  std::numeric_limits<float>::lowest(),
+							  0.1f,
+							  std::nextafter(0.1f, 1.f),
+							  123456.789f,
+							  -1e-30f,
+							  std::numeric_limits<float>::quiet_NaN()};
+
+	SendBoundingBox("id", "label", Values[0], Values[1], Values[2], Values[3], Values[4], Values[5], Values[6],
+					Values[7], Values[8], Values[9], Values[10], Values[11]);
+
+	std::string Expected = "subscribeBoundingBox|id|label";
+	std::set<std::string> Distinct;
+	for (const float Value : Values)
+	{
+		const std::string Text = RecorderNumber(Value);
+		Expected += "|" + Text;
+		Distinct.insert(Text);
+		if (!std::isnan(Value))
+		{
+			const float Back = std::strtof(Text.c_str(), nullptr);
+			EXPECT_EQ(std::memcmp(&Back, &Value, sizeof(float)), 0) << Text;
+		}
+	}
+	EXPECT_EQ(Distinct.size(), 12u);
+	EXPECT_EQ(Recorder.Calls(), std::vector<std::string>{Expected});
 }

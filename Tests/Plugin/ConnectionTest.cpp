@@ -5,6 +5,7 @@
 
 #include "KestovanConnection.h"
 #include "KestovanSocketLibrary.h"
+#include "KestovanWorld.h"
 #include "PluginTestSupport.h"
 #include "RecordingSocketLibrary/RecordingSocketLibrary.h"
 
@@ -18,6 +19,7 @@
 
 #include <chrono>
 
+using namespace KestovanPlugin;
 using namespace PluginTest;
 
 namespace
@@ -54,21 +56,9 @@ namespace
 		FLogCapture Log;
 	};
 
-	const std::vector<std::string> ZeroBoxLines = {
-		"Global BBox: (0.000000 0.000000 0.000000) (0.000000 0.000000 0.000000)",
-		"BBox Label: Entire bounding box",
-		"BBox ID: 0",
-		"BBox PO(0.000000 0.000000 0.000000)",
-		"BBox VX(0.000000 0.000000 0.000000)",
-		"BBox VY(0.000000 0.000000 0.000000)",
-		"BBox VZ(0.000000 0.000000 0.000000)",
-	};
-
-	std::vector<std::string> Join(std::vector<std::string> First, const std::vector<std::string>& Second)
-	{
-		First.insert(First.end(), Second.begin(), Second.end());
-		return First;
-	}
+	// No world: the scene's box is the zero box.
+	const std::vector<std::string> ZeroBoxLines =
+		SceneBoxLines(FBox(FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 0.f)), ELibrary::Loaded);
 } // namespace
 
 TEST_F(ConnectionTest, OpenWithoutAWorldConnectsUnderTheProjectFile)
@@ -225,15 +215,10 @@ TEST_F(ConnectionTest, WithoutTheLibraryOpenAndCloseOnlyLog)
 
 	EXPECT_FALSE(bConnected);
 	EXPECT_TRUE(ProjectName.IsEmpty());
-	std::vector<std::string> Expected = {"KestovanOpen",
-										 "The world is missing.",
-										 "Open Kestovan: --plugin=UNREAL",
-										 "Library is not loaded.",
-										 "The world is missing.",
-										 "Global BBox: (0.000000 0.000000 0.000000) (0.000000 "
-										 "0.000000 0.000000)",
-										 "Library is not loaded."};
-	Expected.insert(Expected.end(), ZeroBoxLines.begin() + 1, ZeroBoxLines.end());
+	std::vector<std::string> Expected =
+		Join({"KestovanOpen", "The world is missing.", "Open Kestovan: --plugin=UNREAL", "Library is not loaded.",
+			  "The world is missing."},
+			 SceneBoxLines(FBox(FVector(0.f, 0.f, 0.f), FVector(0.f, 0.f, 0.f)), ELibrary::NotLoaded));
 	Expected.push_back("Closing Kestovan...");
 	Expected.push_back("Library is not loaded.");
 	EXPECT_EQ(Lines(), Expected);
@@ -260,15 +245,34 @@ TEST_F(ConnectionTest, FunctionsTheLibraryLacksAreSkipped)
 TEST_F(ConnectionTest, SmallQueriesReportTheConnectionAndTheWorld)
 {
 	EXPECT_EQ(GetCurrentWorldType(), 2);
+	EXPECT_EQ(Lines(), std::vector<std::string>{"The world is missing."});
 	EXPECT_FALSE(IsEditorAvailable());
+	for (const EWorldType::Type Type : {EWorldType::Game, EWorldType::PIE, EWorldType::Editor, EWorldType::Inactive})
+	{
+		SCOPED_TRACE(int32(Type));
+		FStandInEngineOptions Options;
+		Options.WorldType = Type;
+		Options.NumPlayerControllers = 0;
+		FStandInEngine::Start(Options);
+		EXPECT_EQ(GetCurrentWorldType(), int32(Type));
+		FStandInEngine::Exit();
+	}
+
+	// The query follows the flag, whoever writes it.
+	FRecorder Recorder;
+	Recorder.Bind();
 	EXPECT_FALSE(IsKestovanConnected());
-	StartWorld(TEXT("/Game/Maps/Demo"));
-	EXPECT_EQ(GetCurrentWorldType(), int32(EWorldType::Game));
-	bConnected = true;
+	OpenKestovan(FString());
+	EXPECT_TRUE(IsKestovanConnected());
+	Recorder.FireDisconnection();
+	EXPECT_FALSE(IsKestovanConnected());
+	Recorder.FireConnection();
 	EXPECT_TRUE(IsKestovanConnected());
 	Log.Clear();
 	KestovanClose();
-	EXPECT_EQ(Lines(), (std::vector<std::string>{"KestovanClose", "Closing Kestovan...", "Library is not loaded."}));
+	EXPECT_FALSE(IsKestovanConnected());
+	EXPECT_EQ(Lines(), (std::vector<std::string>{"KestovanClose", "Closing Kestovan...", "Disconnecting Kestovan...",
+												 "Kestovan is disconnected and closed."}));
 }
 
 // The real library and controller: the controller's record shows the hello with the section and

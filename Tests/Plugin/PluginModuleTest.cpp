@@ -4,7 +4,7 @@
 
 #include "KestovanConnection.h"
 #include "KestovanPlugin.h"
-#include "KestovanPluginSettings.h"
+#include "KestovanThrottleSetting.h"
 #include "KestovanSocketLibrary.h"
 #include "PluginTestSupport.h"
 
@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace KestovanPlugin;
 using namespace PluginTest;
 
 namespace

@@ -1,12 +1,13 @@
 #include "PluginTestSupport.h"
 
-#include "KestovanConnection.h"
-#include "KestovanPluginSettings.h"
+#include "KestovanProcessState.h"
 #include "KestovanSocketLibrary.h"
 
 #include "RecordingSocketLibrary/RecordingSocketLibrary.h"
 
 #include "HAL/PlatformProcess.h"
+
+using namespace KestovanPlugin;
 
 namespace PluginTest
 {
@@ -31,6 +32,47 @@ namespace PluginTest
 		for (const FString& Line : Lines)
 		{
 			Out.push_back(ToUtf8(Line));
+		}
+		return Out;
+	}
+
+	std::vector<std::string> SceneBoxLines(const FBox& Box, ELibrary Library)
+	{
+		const FVector Centre = (Box.Min + Box.Max) * 0.5f;
+		const FVector Extent = (Box.Max - Box.Min) * 0.5f;
+		const FVector PO = Centre - Extent;
+		auto Vector = [](const TCHAR* Name, float X, float Y, float Z)
+		{ return ToUtf8(FString::Printf(TEXT("BBox %s(%f %f %f)"), Name, X, Y, Z)); };
+		std::vector<std::string> Lines = {ToUtf8(FString::Printf(TEXT("Global BBox: (%f %f %f) (%f %f %f)"), Centre.X,
+																 Centre.Y, Centre.Z, Extent.X, Extent.Y, Extent.Z))};
+		if (Library == ELibrary::NotLoaded)
+		{
+			Lines.push_back("Library is not loaded.");
+		}
+		Lines.push_back("BBox Label: Entire bounding box");
+		Lines.push_back("BBox ID: 0");
+		Lines.push_back(Vector(TEXT("PO"), PO.X, PO.Y, PO.Z));
+		Lines.push_back(Vector(TEXT("VX"), Extent.X * 2.f, 0.f, 0.f));
+		Lines.push_back(Vector(TEXT("VY"), 0.f, Extent.Y * 2.f, 0.f));
+		Lines.push_back(Vector(TEXT("VZ"), 0.f, 0.f, Extent.Z * 2.f));
+		return Lines;
+	}
+
+	std::vector<std::string> Join(std::vector<std::string> First, const std::vector<std::string>& Second)
+	{
+		First.insert(First.end(), Second.begin(), Second.end());
+		return First;
+	}
+
+	std::string RecordedBox(const FVector& PO, const FVector& VX, const FVector& VY, const FVector& VZ)
+	{
+		std::string Out;
+		for (const FVector* Vector : {&PO, &VX, &VY, &VZ})
+		{
+			for (const float Value : {Vector->X, Vector->Y, Vector->Z})
+			{
+				Out += "|" + RecorderNumber(Value);
+			}
 		}
 		return Out;
 	}
@@ -65,11 +107,7 @@ namespace PluginTest
 
 	void FPluginState::Reset()
 	{
-		UnloadSocketLibrary();
-		bConnected = false;
-		LevelPath.Empty();
-		ProjectName.Empty();
-		bThrottleSettingChanged = false;
+		KestovanPlugin::ResetProcessState();
 	}
 
 	FRecorder::FRecorder() : Library(RecordingLibrary())

@@ -20,6 +20,22 @@ namespace PluginTest
 	std::string ToUtf8(const FString& Text);
 	std::vector<std::string> ToUtf8Lines(const TArray<FString>& Lines);
 
+	// Whether the socket library is loaded when a box is sent.
+	enum class ELibrary
+	{
+		Loaded,
+		NotLoaded,
+	};
+
+	// The lines that SendEntireBoundingBox logs after the lines of the actors it joined, for the
+	// scene box Box (the zero box when no static-mesh actor was found).
+	std::vector<std::string> SceneBoxLines(const FBox& Box, ELibrary Library);
+	std::vector<std::string> Join(std::vector<std::string> First, const std::vector<std::string>& Second);
+
+	// The twelve numbers of a box quadruple, as the recorder writes them after an identifier and a
+	// label ("|x|y|z|..."); two boxes give the same text only when their floats are the same bits.
+	std::string RecordedBox(const FVector& PO, const FVector& VX, const FVector& VY, const FVector& VZ);
+
 	// The staged installation of the recording library: stage-recording/app/bin/x64/KestovanSocket.dll.
 	KestovanTest::fs::path RecordingInstallation();
 	KestovanTest::fs::path RecordingLibrary();
@@ -50,7 +66,7 @@ namespace PluginTest
 	};
 
 	// Returns the plug-in's process-wide state to how it is before the module starts, now and when
-	// it goes.
+	// it goes, through the units of state that the plug-in registers (KestovanProcessState.h).
 	class FPluginState
 	{
 	public:

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace KestovanPlugin;
 using namespace PluginTest;
 
 namespace
@@ -41,9 +42,8 @@ namespace
 
 	int32 CountBound()
 	{
-		using namespace KestovanSocket;
 		int32 Count = 0;
-#define KESTOVAN_COUNT_SOCKET_FUNCTION(Name, Type) Count += Name ? 1 : 0;
+#define KESTOVAN_COUNT_SOCKET_FUNCTION(Name, Type) Count += KestovanSocket::Name ? 1 : 0;
 		KESTOVAN_SOCKET_FUNCTIONS(KESTOVAN_COUNT_SOCKET_FUNCTION)
 #undef KESTOVAN_COUNT_SOCKET_FUNCTION
 		return Count;
@@ -249,24 +249,39 @@ TEST_F(SocketLibraryLoaderTest, MessagesAreLocalisedTextsOfThePlugIn)
 
 TEST_F(SocketLibraryLoaderTest, UnloadWithoutALoadReleasesNothing)
 {
+	// The recorder holds a reference of its own on the library: an unload that released a handle
+	// the binding no longer holds would take that reference away, and Windows would unload the file.
+	FRecorder Recorder;
+	Recorder.Bind();
 	UnloadSocketLibrary();
+	ASSERT_TRUE(KestovanTest::IsLibraryLoaded(RecordingLibrary()));
+	Log.Clear();
+
 	UnloadSocketLibrary();
+	UnloadSocketLibraryCommand();
+
+	EXPECT_TRUE(KestovanTest::IsLibraryLoaded(RecordingLibrary()));
 	EXPECT_FALSE(IsSocketLibraryLoaded());
+	EXPECT_EQ(SocketLibraryHandle, nullptr);
 	EXPECT_EQ(CountBound(), 0);
 	EXPECT_EQ(Log.GetLines().Num(), 0);
 }
 
 TEST_F(SocketLibraryLoaderTest, ClearingTheFunctionsKeepsTheLibraryLoaded)
 {
-	Entry.SetLocation(ToFString(KestovanTest::StagedController()));
+	Entry.SetLocation(ToFString(RecordingInstallation() / "KestovanEditor"));
+	FRecorder Recorder;
 	LoadSocketLibraryCommand();
 	ASSERT_EQ(CountBound(), 20);
+	ForwardEmptyLists();
+	ASSERT_EQ(Recorder.Calls(), std::vector<std::string>{"emptyLists"});
 
 	ClearSocketFunctions();
 	EXPECT_TRUE(IsSocketLibraryLoaded());
 	EXPECT_EQ(CountBound(), 0);
 	// A function the binding does not hold is never called.
 	ForwardEmptyLists();
+	EXPECT_EQ(Recorder.Calls(), std::vector<std::string>{"emptyLists"});
 
 	UnloadSocketLibraryCommand();
 	EXPECT_FALSE(IsSocketLibraryLoaded());

@@ -29,11 +29,9 @@ namespace
 	std::string Numbers(const float* Values, int Count)
 	{
 		std::string Out;
-		char Buffer[32];
 		for (int Index = 0; Index < Count; ++Index)
 		{
-			std::snprintf(Buffer, sizeof(Buffer), "|%g", double(Values[Index]));
-			Out += Buffer;
+			Out += "|" + RecorderNumber(Values[Index]);
 		}
 		return Out;
 	}

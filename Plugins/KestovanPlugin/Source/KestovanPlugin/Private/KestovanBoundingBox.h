@@ -12,20 +12,23 @@
 
 class AActor;
 
-// The actor's oriented box, centred on its location. Actor must not be null.
-void ComputeActorBox(AActor* Actor, FVector& PO, FVector& VX, FVector& VY, FVector& VZ);
+namespace KestovanPlugin
+{
+	// The actor's oriented box, centred on its location. Actor must not be null.
+	void ComputeActorBox(AActor* Actor, FVector& PO, FVector& VX, FVector& VY, FVector& VZ);
 
-// The axis-aligned box around every static-mesh actor of the current world. When there is none
-// (or no world), the zero box: both corners at the origin.
-FBox ComputeSceneBounds();
+	// The axis-aligned box around every static-mesh actor of the current world. When there is none
+	// (or no world), the zero box: both corners at the origin.
+	FBox ComputeSceneBounds();
 
-// Publishes the scene's box under "0" and "Entire bounding box".
-void SendEntireBoundingBox();
+	// Publishes the scene's box under "0" and "Entire bounding box".
+	void SendEntireBoundingBox();
 
-// Subscribes one box with the library, when it is loaded; takes its texts (UTF-8) by value.
-void SendBoundingBox(std::string Id, std::string Label, float POX, float POY, float POZ, float VXX, float VXY,
-					 float VXZ, float VYX, float VYY, float VYZ, float VZX, float VZY, float VZZ);
+	// Subscribes one box with the library, when it is loaded; takes its texts (UTF-8) by value.
+	void SendBoundingBox(std::string Id, std::string Label, float POX, float POY, float POZ, float VXX, float VXY,
+						 float VXZ, float VYX, float VYY, float VYZ, float VZX, float VZY, float VZZ);
 
-// Small vector helpers beside the box operations.
-FVector& SetVectorComponents(FVector& Vector, float X, float Y, float Z);
-const FVector& PassVector(const FVector& Vector);
+	// Small vector helpers beside the box operations.
+	FVector& SetVectorComponents(FVector& Vector, float X, float Y, float Z);
+	const FVector& PassVector(const FVector& Vector);
+} // namespace KestovanPlugin

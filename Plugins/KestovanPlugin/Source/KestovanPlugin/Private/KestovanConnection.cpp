@@ -2,168 +2,149 @@
 
 #include "KestovanBoundingBox.h"
 #include "KestovanPluginLog.h"
+#include "KestovanProcessState.h"
 #include "KestovanSocketLibrary.h"
+#include "KestovanWorld.h"
 
-#include "Engine/Engine.h"
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "HAL/PlatformProcess.h"
 #include "Misc/Paths.h"
 
-FThreadSafeBool bConnected(false);
-FString LevelPath;
-FString ProjectName;
-const FString PluginSwitch(TEXT("--plugin="));
-const FString ControllerPluginName(TEXT("UNREAL"));
-
-namespace
+namespace KestovanPlugin
 {
-	// The value of the editor world type, reported when there is no world.
-	constexpr int32 EditorWorldTypeValue = 2;
-} // namespace
+	FThreadSafeBool bConnected(false);
+	FString LevelPath;
+	FString ProjectName;
+	const FString PluginSwitch(TEXT("--plugin="));
+	const FString ControllerPluginName(TEXT("UNREAL"));
 
-void KestovanOpen()
-{
-	UE_LOG(LogKestovan, Log, TEXT("KestovanOpen"));
-	UWorld* World = GetCurrentWorld();
-	if (World && World->GetCurrentLevel())
+	namespace
 	{
-		LevelPath = World->GetCurrentLevel()->GetPathName();
-	}
-	OpenKestovan(LevelPath);
-	SendEntireBoundingBox();
-}
-
-UWorld* GetCurrentWorld()
-{
-	UWorld* World = GWorld;
-	if (World && World->IsValidLowLevel())
-	{
-		return World;
-	}
-	if (GEngine && GEngine->IsValidLowLevel())
-	{
-		if (UWorld* EngineWorld = GEngine->GetWorld())
+		// Closed, with nothing captured or sent.
+		void ResetConnectionState()
 		{
-			return EngineWorld;
+			bConnected = false;
+			LevelPath.Empty();
+			ProjectName.Empty();
 		}
-	}
-	UE_LOG(LogKestovan, Warning, TEXT("The world is missing."));
-	return nullptr;
-}
+		const FProcessStateUnit ConnectionState(&ResetConnectionState);
+	} // namespace
 
-void OpenKestovan(FString InLevelPath)
-{
-	const FString StartArgument = PluginSwitch + ControllerPluginName;
-	UE_LOG(LogKestovan, Log, TEXT("Open Kestovan: %s"), *StartArgument);
-	if (!IsSocketLibraryLoaded())
+	void KestovanOpen()
 	{
-		LogLibraryNotLoaded();
-		return;
+		UE_LOG(LogKestovan, Log, TEXT("KestovanOpen"));
+		UWorld* World = GetCurrentWorld();
+		if (World && World->GetCurrentLevel())
+		{
+			LevelPath = World->GetCurrentLevel()->GetPathName();
+		}
+		OpenKestovan(LevelPath);
+		SendEntireBoundingBox();
 	}
-	if (bConnected)
+
+	void OpenKestovan(FString InLevelPath)
 	{
-		UE_LOG(LogKestovan, Log, TEXT("Connection to Kestovan is already established."));
-		return;
+		const FString StartArgument = PluginSwitch + ControllerPluginName;
+		UE_LOG(LogKestovan, Log, TEXT("Open Kestovan: %s"), *StartArgument);
+		if (!IsSocketLibraryLoaded())
+		{
+			LogLibraryNotLoaded();
+			return;
+		}
+		if (bConnected)
+		{
+			UE_LOG(LogKestovan, Log, TEXT("Connection to Kestovan is already established."));
+			return;
+		}
+
+		// Each 7-bit text lives to the end of the call it is passed to. The library's functions are
+		// qualified: winsock's connect, declared by a full <windows.h>, would make connect ambiguous.
+		if (KestovanSocket::setUpdateSection)
+		{
+			KestovanSocket::setUpdateSection(TCHAR_TO_ANSI(*ControllerPluginName));
+		}
+		if (KestovanSocket::startKestovan)
+		{
+			KestovanSocket::startKestovan(TCHAR_TO_ANSI(*StartArgument));
+		}
+		UE_LOG(LogKestovan, Log, TEXT("Kestovan is running. Connecting Kestovan..."));
+		if (KestovanSocket::addDisconnectionCallBack)
+		{
+			KestovanSocket::addDisconnectionCallBack(&OnKestovanDisconnect);
+		}
+		if (KestovanSocket::addConnectionCallBack)
+		{
+			KestovanSocket::addConnectionCallBack(&OnKestovanConnect);
+		}
+
+		ProjectName =
+			!InLevelPath.IsEmpty() ? InLevelPath : FPaths::ConvertRelativePathToFull(FPaths::GetProjectFilePath());
+		UE_LOG(LogKestovan, Log, TEXT("Kestovan project name: %s"), *ProjectName);
+		if (KestovanSocket::connect)
+		{
+			KestovanSocket::connect(TCHAR_TO_ANSI(*ControllerPluginName), TCHAR_TO_ANSI(*ProjectName));
+		}
+		// The library's result is not awaited: the connection counts as open from here on.
+		bConnected = true;
+		UE_LOG(LogKestovan, Log, TEXT("Kestovan is connected."));
 	}
 
-	using namespace KestovanSocket;
-	// Each 7-bit text lives to the end of the call it is passed to.
-	if (setUpdateSection)
+	void CloseKestovan()
 	{
-		setUpdateSection(TCHAR_TO_ANSI(*ControllerPluginName));
+		UE_LOG(LogKestovan, Log, TEXT("Closing Kestovan..."));
+		if (!IsSocketLibraryLoaded())
+		{
+			LogLibraryNotLoaded();
+			return;
+		}
+		if (!bConnected)
+		{
+			return;
+		}
+		UE_LOG(LogKestovan, Log, TEXT("Disconnecting Kestovan..."));
+		if (KestovanSocket::disconnect)
+		{
+			KestovanSocket::disconnect();
+		}
+		FPlatformProcess::Sleep(0.5f);
+		bConnected = false;
+		UE_LOG(LogKestovan, Log, TEXT("Kestovan is disconnected and closed."));
 	}
-	if (startKestovan)
+
+	void OnKestovanConnect()
 	{
-		startKestovan(TCHAR_TO_ANSI(*StartArgument));
+		bConnected = true;
+		UE_LOG(LogKestovan, Log, TEXT("Kestovan event: OnConnect"));
 	}
-	UE_LOG(LogKestovan, Log, TEXT("Kestovan is running. Connecting Kestovan..."));
-	if (addDisconnectionCallBack)
+
+	void OnKestovanDisconnect()
 	{
-		addDisconnectionCallBack(&OnKestovanDisconnect);
+		bConnected = false;
+		UE_LOG(LogKestovan, Log, TEXT("Kestovan event: OnDisconnect"));
 	}
-	if (addConnectionCallBack)
+
+	void KestovanClose()
 	{
-		addConnectionCallBack(&OnKestovanConnect);
+		UE_LOG(LogKestovan, Log, TEXT("KestovanClose"));
+		CloseKestovan();
 	}
 
-	ProjectName =
-		!InLevelPath.IsEmpty() ? InLevelPath : FPaths::ConvertRelativePathToFull(FPaths::GetProjectFilePath());
-	UE_LOG(LogKestovan, Log, TEXT("Kestovan project name: %s"), *ProjectName);
-	if (connect)
+	void KestovanOpenCommand()
 	{
-		connect(TCHAR_TO_ANSI(*ControllerPluginName), TCHAR_TO_ANSI(*ProjectName));
+		KestovanOpen();
 	}
-	// The library's result is not awaited: the connection counts as open from here on.
-	bConnected = true;
-	UE_LOG(LogKestovan, Log, TEXT("Kestovan is connected."));
-}
 
-void CloseKestovan()
-{
-	UE_LOG(LogKestovan, Log, TEXT("Closing Kestovan..."));
-	if (!IsSocketLibraryLoaded())
+	void HandlePostWorldInitialization(UWorld* World)
 	{
-		LogLibraryNotLoaded();
-		return;
+		(void)World;
+		UE_LOG(LogKestovan, Log, TEXT("OnPostWorldInitialization fired -> starting kestovan"));
+		FPlatformProcess::Sleep(3.0f);
+		KestovanOpen();
 	}
-	if (!bConnected)
+
+	bool IsKestovanConnected()
 	{
-		return;
+		return bConnected;
 	}
-	UE_LOG(LogKestovan, Log, TEXT("Disconnecting Kestovan..."));
-	if (KestovanSocket::disconnect)
-	{
-		KestovanSocket::disconnect();
-	}
-	FPlatformProcess::Sleep(0.5f);
-	bConnected = false;
-	UE_LOG(LogKestovan, Log, TEXT("Kestovan is disconnected and closed."));
-}
-
-void OnKestovanConnect()
-{
-	bConnected = true;
-	UE_LOG(LogKestovan, Log, TEXT("Kestovan event: OnConnect"));
-}
-
-void OnKestovanDisconnect()
-{
-	bConnected = false;
-	UE_LOG(LogKestovan, Log, TEXT("Kestovan event: OnDisconnect"));
-}
-
-void KestovanClose()
-{
-	UE_LOG(LogKestovan, Log, TEXT("KestovanClose"));
-	CloseKestovan();
-}
-
-void KestovanOpenCommand()
-{
-	KestovanOpen();
-}
-
-void HandlePostWorldInitialization(UWorld* World)
-{
-	(void)World;
-	UE_LOG(LogKestovan, Log, TEXT("OnPostWorldInitialization fired -> starting kestovan"));
-	FPlatformProcess::Sleep(3.0f);
-	KestovanOpen();
-}
-
-int32 GetCurrentWorldType()
-{
-	const UWorld* World = GetCurrentWorld();
-	return World ? int32(World->WorldType) : EditorWorldTypeValue;
-}
-
-bool IsKestovanConnected()
-{
-	return bConnected;
-}
-
-bool IsEditorAvailable()
-{
-	return false;
-}
+} // namespace KestovanPlugin

@@ -6,12 +6,15 @@
 
 #include <string>
 
-namespace KestovanText
+namespace KestovanPlugin
 {
-	// UTF-8, for identifiers and labels.
-	inline std::string ToUtf8(const FString& Text)
+	namespace KestovanText
 	{
-		const FTCHARToUTF8 Converted(*Text);
-		return std::string(Converted.Get(), Converted.Length());
-	}
-} // namespace KestovanText
+		// UTF-8, for identifiers and labels.
+		inline std::string ToUtf8(const FString& Text)
+		{
+			const FTCHARToUTF8 Converted(*Text);
+			return std::string(Converted.Get(), Converted.Length());
+		}
+	} // namespace KestovanText
+} // namespace KestovanPlugin
