@@ -5,7 +5,9 @@
 
 #include "RecordingSocketLibrary/RecordingSocketLibrary.h"
 
+#include "Engine/World.h"
 #include "HAL/PlatformProcess.h"
+#include "StandIn/EngineLoop.h"
 
 using namespace KestovanPlugin;
 
@@ -103,6 +105,22 @@ namespace PluginTest
 			Settings = "[KestovanPlugin]\nDownloadSite=" + DownloadSite + "\n";
 		}
 		KestovanTest::WriteFile(Plugin / "Config" / "DefaultKestovanPlugin.ini", Settings);
+	}
+
+	FRunningWorld::FRunningWorld()
+	{
+		FStandInEngineOptions Options;
+		Options.NumPlayerControllers = 0;
+		FStandInEngine::Start(Options);
+		PersistentLevel = FStandInEngine::GetWorld()->PersistentLevel;
+	}
+
+	FRunningWorld::~FRunningWorld()
+	{
+		if (FStandInEngine::IsRunning())
+		{
+			FStandInEngine::Exit();
+		}
 	}
 
 	void FPluginState::Reset()

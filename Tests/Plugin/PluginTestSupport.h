@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class ULevel;
+
 namespace PluginTest
 {
 	FString ToFString(const std::string& Utf8);
@@ -73,6 +75,19 @@ namespace PluginTest
 		FPluginState() { Reset(); }
 		~FPluginState() { Reset(); }
 		static void Reset();
+	};
+
+	// A running world without player controllers for one test, its persistent level ready for
+	// actors, and stopped when it goes.
+	class FRunningWorld
+	{
+	public:
+		FRunningWorld();
+		~FRunningWorld();
+		ULevel* Level() const { return PersistentLevel; }
+
+	private:
+		ULevel* PersistentLevel = nullptr;
 	};
 
 	// The recording library, loaded into the plug-in's binding as LoadSocketLibrary would load the
