@@ -1,6 +1,7 @@
 #include "RecordingSocketLibrary.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -36,10 +37,20 @@ namespace
 		return Out;
 	}
 
+	// With KESTOVAN_RECORDER_FILE set, each call is also appended to that file at once, so that a
+	// process's last calls (during its exit, say) can be read after it has gone.
 	void Record(const std::string& Line)
 	{
 		std::lock_guard<std::mutex> Lock(Mutex);
 		Calls += Line + "\n";
+		if (const char* Path = std::getenv("KESTOVAN_RECORDER_FILE"))
+		{
+			if (FILE* File = std::fopen(Path, "ab"))
+			{
+				std::fputs((Line + "\n").c_str(), File);
+				std::fclose(File);
+			}
+		}
 	}
 } // namespace
 
