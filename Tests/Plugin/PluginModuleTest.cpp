@@ -6,6 +6,7 @@
 #include "KestovanPlugin.h"
 #include "KestovanThrottleSetting.h"
 #include "KestovanSocketLibrary.h"
+#include "KestovanSubscriptions.h"
 #include "PluginTestSupport.h"
 
 #include "CoreGlobals.h"
@@ -198,4 +199,35 @@ TEST_F(PluginModuleTest, BackgroundCpuTextsAreLocalisedInThePlugInsNamespace)
 	}
 	EXPECT_TRUE(LessCpuMessage_UE_4_16.ToString().EndsWith(TEXT("General -> Miscellaneous -> Performance")));
 	EXPECT_TRUE(LessCpuMessage_UE_4_17.ToString().EndsWith(TEXT("Editor Preferences -> General -> Performance")));
+}
+
+// Every unit of the plug-in's process-wide state registers its own reset: each one, changed,
+// is back at its start after one reset.
+TEST_F(PluginModuleTest, ResettingTheProcessStateReturnsEveryUnitToItsStart)
+{
+	FRecorder Recorder;
+	Recorder.Bind();
+	bConnected = true;
+	LevelPath = TEXT("/Game/Maps/Demo.Demo:PersistentLevel");
+	ProjectName = TEXT("Demo");
+	bThrottleSettingChanged = true;
+	BoundingBoxEntries.Add(MakeShareable(new FBoundingBoxEntry()));
+	CameraEntries.Add(MakeShareable(new FCameraEntry()));
+	MoveableEntries.Add(MakeShareable(new FMoveableEntry()));
+	Log.Clear();
+
+	FPluginState::Reset();
+
+	EXPECT_EQ(SocketLibraryHandle, nullptr);
+	EXPECT_EQ(KestovanSocket::connect, nullptr);
+	EXPECT_FALSE(bConnected);
+	EXPECT_TRUE(LevelPath.IsEmpty());
+	EXPECT_TRUE(ProjectName.IsEmpty());
+	EXPECT_FALSE(bThrottleSettingChanged);
+	EXPECT_EQ(BoundingBoxEntries.Num(), 0);
+	EXPECT_EQ(CameraEntries.Num(), 0);
+	EXPECT_EQ(MoveableEntries.Num(), 0);
+	// Nothing reached the library or the log on the way.
+	EXPECT_TRUE(Recorder.Calls().empty());
+	EXPECT_EQ(Log.GetLines().Num(), 0);
 }
