@@ -90,6 +90,29 @@ TEST(ArrayTest, AddsRemovesAtAndIteratesInOrder)
 	EXPECT_EQ(Items(Moved), (std::vector<int32>{40, 50, 60})) << "moved onto itself, an array keeps its elements";
 }
 
+TEST(ArrayTest, AnInlineAllocatorGivesRoomFromTheStartAndCopiesToAnyArray)
+{
+	TArray<int32, TInlineAllocator<4>> Inline;
+	EXPECT_EQ(Inline.Num(), 0);
+	EXPECT_EQ(Inline.Max(), 4) << "the inline elements are there before the first add";
+	for (int32 Item = 1; Item <= 6; ++Item)
+	{
+		Inline.Add(Item);
+	}
+	EXPECT_GE(Inline.Max(), 6);
+	Inline.Empty();
+	EXPECT_EQ(Inline.Max(), 4) << "emptied, it keeps its inline room";
+	EXPECT_EQ(TArray<int32>().Max(), 0);
+
+	Inline.Add(7);
+	Inline.Add(8);
+	const TArray<int32> Copy(Inline);
+	EXPECT_EQ(Items(Copy), (std::vector<int32>{7, 8}));
+	const TArray<int32, TInlineAllocator<2>> Back(Copy);
+	EXPECT_EQ(Back.Num(), 2);
+	EXPECT_EQ(Back[1], 8);
+}
+
 TEST(ArrayTest, StopsOnABadIndexOrAChangeDuringIteration)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -251,6 +251,50 @@ TEST_F(FActorTest, ComponentListsFindAddAndLoseComponents)
 	EXPECT_EQ(Mesh->GetComponentByClass(UStaticMeshComponent::StaticClass()), nullptr);
 }
 
+// The owned-component set reuses the slot of a destroyed component for the next one made, the most
+// recently freed first, so the new component is collected where the destroyed one stood.
+TEST_F(FActorTest, ComponentsAreCollectedInTheOwnedSetsSlotOrder)
+{
+	UWorld* World = StartEngine();
+	AStandInSpyActor* Actor = FStandInScene::AddActor<AStandInSpyActor>(World->PersistentLevel);
+	UStandInSpyComponent* Native = Actor->GetSpyComponent();
+	auto Add = [Actor](const TCHAR* Name)
+	{
+		return CastChecked<UStandInSpyComponent>(
+			FStandInScene::AddComponent(Actor, UStandInSpyComponent::StaticClass(), FName(Name)));
+	};
+	UStandInSpyComponent* A = Add(TEXT("A"));
+	UStandInSpyComponent* B = Add(TEXT("B"));
+	UStandInSpyComponent* C = Add(TEXT("C"));
+
+	B->DestroyComponent();
+	UStandInSpyComponent* D = Add(TEXT("D"));
+	TArray<UStandInSpyComponent*> Spies;
+	Actor->GetComponents(Spies);
+	EXPECT_EQ(Spies, (TArray<UStandInSpyComponent*>{Native, A, D, C}));
+
+	// Two freed slots: the one freed last is taken first, and a collection in between changes
+	// nothing.
+	A->DestroyComponent();
+	C->DestroyComponent();
+	World->ForceGarbageCollection(true);
+	FStandInEngine::Tick();
+	UStandInSpyComponent* E = Add(TEXT("E"));
+	UStandInSpyComponent* F = Add(TEXT("F"));
+	UStandInSpyComponent* G = Add(TEXT("G"));
+	Actor->GetComponents(Spies);
+	EXPECT_EQ(Spies, (TArray<UStandInSpyComponent*>{Native, F, D, E, G}));
+
+	// The inline array collects the same, from the actor it is made with.
+	const TInlineComponentArray<UStandInSpyComponent*> Inline(Actor);
+	EXPECT_EQ(TArray<UStandInSpyComponent*>(Inline), Spies);
+	EXPECT_GE(Inline.Max(), NumInlinedActorComponents);
+	const TInlineComponentArray<UActorComponent*> All(Actor);
+	EXPECT_EQ(All.Num(), Actor->GetComponents().Num());
+	const TInlineComponentArray<UActorComponent*> None(nullptr);
+	EXPECT_EQ(None.Num(), 0);
+}
+
 TEST_F(FActorTest, RegisteringWithoutAWorldIsAReportedFailure)
 {
 	StartEngine();

@@ -92,6 +92,39 @@ TEST_F(FObjectTest, NamesCountPerClassAndAnOuterKeepsOneObjectPerName)
 	EXPECT_NE(Elsewhere, New);
 }
 
+// A name held by an object flagged for destruction but not yet collected is still taken: a new
+// object under it would replace that object. A unique name keeps the base and takes the class's
+// next number that no object in the outer holds.
+TEST_F(FObjectTest, AUniqueNameKeepsTheBaseAndPassesOverNamesTakenInTheOuter)
+{
+	UWorld* World = StartEngine();
+	AActor* Actor = FStandInScene::AddActor<AActor>(World->PersistentLevel);
+	UClass* Class = UStandInSpyComponent::StaticClass();
+	const FName Base(TEXT("KestovanCamera"));
+	UStandInSpyComponent* Destroyed = NewObject<UStandInSpyComponent>(Actor, Base);
+	Destroyed->DestroyComponent();
+	ASSERT_EQ(StaticFindObjectFast(nullptr, Actor, Base), Destroyed);
+
+	const FName Unique = MakeUniqueObjectName(Actor, Class, Base);
+	EXPECT_EQ(Unique.GetPlainNameString(), TEXT("KestovanCamera"));
+	EXPECT_GT(Unique.GetNumber(), 0);
+	EXPECT_EQ(StaticFindObjectFast(nullptr, Actor, Unique), nullptr);
+	UStandInSpyComponent* Fresh = NewObject<UStandInSpyComponent>(Actor, Unique);
+	EXPECT_NE(Fresh, Destroyed);
+	EXPECT_TRUE(Destroyed->IsPendingKill());
+	EXPECT_FALSE(Fresh->IsPendingKill());
+
+	// The number after the next one is taken by hand: it is passed over.
+	const FName Next = MakeUniqueObjectName(Actor, Class, Base);
+	EXPECT_NE(Next, Unique);
+	NewObject<UStandInSpyComponent>(Actor, FName(Base, Next.GetNumber() + 1));
+	EXPECT_EQ(MakeUniqueObjectName(Actor, Class, Base).GetNumber(), Next.GetNumber() + 2);
+
+	// A base with a number part keeps only its text; no base gives the class's name.
+	EXPECT_EQ(MakeUniqueObjectName(Actor, Class, FName(TEXT("Other_5"))).GetPlainNameString(), TEXT("Other"));
+	EXPECT_EQ(MakeUniqueObjectName(Actor, Class).GetPlainNameString(), TEXT("StandInSpyComponent"));
+}
+
 TEST_F(FObjectTest, ReplacingAnObjectByOneOfAnotherClassStopsTheProgram)
 {
 	UWorld* World = StartEngine();

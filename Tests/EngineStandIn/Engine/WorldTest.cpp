@@ -8,6 +8,7 @@
 #include "EngineUtils.h"
 #include "GameFramework/PlayerController.h"
 #include "Kismet/GameplayStatics.h"
+#include "StandIn/ObjectSystem.h"
 #include "StandIn/SceneBuilder.h"
 
 #include <set>
@@ -147,9 +148,12 @@ TEST_F(FWorldTest, DestroyEndsPlayFlagsPendingKillAndTheRequestedCollectionPurge
 	EXPECT_FALSE(ComponentWeak.IsValid());
 	EXPECT_FALSE(World->PersistentLevel->Actors.Contains(Actor));
 
+	const int32 CollectionsBefore = FStandInObjects::GetNumGarbageCollections();
 	World->ForceGarbageCollection(true);
 	EXPECT_EQ(IndexOfEvent(TEXT("BeginDestroy Victim")), INDEX_NONE) << "collected only at the next tick";
 	FStandInEngine::Tick();
+	EXPECT_EQ(FStandInObjects::GetNumGarbageCollections(), CollectionsBefore + 1);
+	EXPECT_TRUE(FStandInObjects::WasLastGarbageCollectionFullPurge());
 	EXPECT_NE(IndexOfEvent(TEXT("BeginDestroy Victim")), INDEX_NONE);
 	EXPECT_NE(IndexOfEvent(TEXT("BeginDestroy Spy")), INDEX_NONE);
 	EXPECT_FALSE(ActorWeak.IsValid(true, true));
@@ -177,6 +181,7 @@ TEST_F(FWorldTest, RemovingALevelEndsPlayThereAndItsActorsGoAtTheNextCollection)
 	World->ForceGarbageCollection();
 	FStandInEngine::Tick();
 	EXPECT_NE(IndexOfEvent(TEXT("BeginDestroy InSub")), INDEX_NONE);
+	EXPECT_FALSE(FStandInObjects::WasLastGarbageCollectionFullPurge()) << "no full purge asked for";
 	EXPECT_FALSE(Weak.IsValid(true, true));
 }
 

@@ -1,15 +1,18 @@
 // TArray: the engine's dynamic array, with its checks: a bad index, changing an array during a
 // ranged-for over it, and passing one of an array's own elements to Add or Remove stop the program.
+// The allocation policy only sets the room an empty array reports (Max); see
+// ContainerAllocationPolicies.h.
 #pragma once
 
 #include "CoreTypes.h"
+#include "Containers/ContainerAllocationPolicies.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
-template <typename InElementType, typename InAllocator = void> class TArray
+template <typename InElementType, typename InAllocator = FDefaultAllocator> class TArray
 {
 public:
 	using ElementType = InElementType;
@@ -20,6 +23,11 @@ public:
 	TArray(const InElementType* Ptr, int32 Count) : Data(Ptr, Ptr + Count) {}
 	TArray(const TArray&) = default;
 	TArray(TArray&& Other) noexcept : Data(std::move(Other.Data)) { Other.Data.clear(); }
+	// A copy of an array of another allocation policy.
+	template <typename OtherAllocator>
+	explicit TArray(const TArray<InElementType, OtherAllocator>& Other) : Data(Other.Data)
+	{
+	}
 	TArray& operator=(const TArray&) = default;
 	TArray& operator=(TArray&& Other) noexcept
 	{
@@ -33,7 +41,7 @@ public:
 	}
 
 	int32 Num() const { return int32(Data.size()); }
-	int32 Max() const { return int32(Data.capacity()); }
+	int32 Max() const { return std::max(int32(Data.capacity()), int32(InAllocator::NumInlineElements)); }
 	bool IsValidIndex(int32 Index) const { return Index >= 0 && Index < Num(); }
 	InElementType* GetData() { return Data.data(); }
 	const InElementType* GetData() const { return Data.data(); }
@@ -285,6 +293,8 @@ public:
 	RangedForConstIteratorType end() const { return RangedForConstIteratorType(*this, Num()); }
 
 private:
+	template <typename, typename> friend class TArray;
+
 	void CheckIndex(int32 Index) const
 	{
 		checkf(IsValidIndex(Index), TEXT("Array index out of bounds: %d from an array of size %d"), Index, Num());

@@ -1,9 +1,15 @@
-// TSet and TMap, kept in insertion order as the engine's are while nothing is removed. Lookups are
-// linear: the stand-in's sets are small.
+// TSet and TMap. Lookups are linear: the stand-in's sets are small.
+//
+// A set keeps its elements in slots as the engine's does (its sparse array): an element added takes
+// the most recently freed slot, else a new one at the end, and a set is walked in slot order. So
+// after a removal and an addition the new element is yielded where the removed one stood. Empty and
+// Reset drop the slots. The map keeps its pairs in insertion order.
 #pragma once
 
 #include "CoreTypes.h"
 #include "Containers/Array.h"
+
+#include <optional>
 
 template <typename InElementType> class TSet
 {
@@ -22,29 +28,114 @@ public:
 	// Adds the element unless an equal one is there already.
 	void Add(const InElementType& Element)
 	{
-		if (!Contains(Element))
+		if (Contains(Element))
 		{
-			Elements.Add(Element);
+			return;
 		}
+		if (FreeSlots.Num() > 0)
+		{
+			Slots[FreeSlots.Pop()].emplace(Element);
+		}
+		else
+		{
+			Slots.Emplace(Element);
+		}
+		++NumElements;
 	}
-	int32 Remove(const InElementType& Element) { return Elements.Remove(Element); }
-	bool Contains(const InElementType& Element) const { return Elements.Contains(Element); }
+	int32 Remove(const InElementType& Element)
+	{
+		const int32 Index = FindSlot(Element);
+		if (Index == INDEX_NONE)
+		{
+			return 0;
+		}
+		Slots[Index].reset();
+		FreeSlots.Push(Index);
+		--NumElements;
+		return 1;
+	}
+	bool Contains(const InElementType& Element) const { return FindSlot(Element) != INDEX_NONE; }
 	const InElementType* Find(const InElementType& Element) const
 	{
-		return Elements.FindByPredicate([&](const InElementType& E) { return E == Element; });
+		const int32 Index = FindSlot(Element);
+		return Index == INDEX_NONE ? nullptr : &*Slots[Index];
 	}
-	int32 Num() const { return Elements.Num(); }
-	void Empty() { Elements.Empty(); }
-	void Reset() { Elements.Reset(); }
-	TArray<InElementType> Array() const { return Elements; }
+	int32 Num() const { return NumElements; }
+	void Empty()
+	{
+		Slots.Empty();
+		FreeSlots.Empty();
+		NumElements = 0;
+	}
+	void Reset()
+	{
+		Slots.Reset();
+		FreeSlots.Reset();
+		NumElements = 0;
+	}
+	// The elements in slot order.
+	TArray<InElementType> Array() const
+	{
+		TArray<InElementType> Result;
+		for (const InElementType& Element : *this)
+		{
+			Result.Add(Element);
+		}
+		return Result;
+	}
 
-	auto begin() { return Elements.begin(); }
-	auto end() { return Elements.end(); }
-	auto begin() const { return Elements.begin(); }
-	auto end() const { return Elements.end(); }
+	// Walks the used slots in order.
+	template <typename SlotArrayType, typename ValueType> class TSlotIterator
+	{
+	public:
+		TSlotIterator(SlotArrayType& InSlots, int32 InIndex) : SlotArray(&InSlots), Index(InIndex) { SkipFree(); }
+		ValueType& operator*() const { return *(*SlotArray)[Index]; }
+		TSlotIterator& operator++()
+		{
+			++Index;
+			SkipFree();
+			return *this;
+		}
+		bool operator!=(const TSlotIterator& Other) const { return Index != Other.Index; }
+
+	private:
+		void SkipFree()
+		{
+			while (Index < SlotArray->Num() && !(*SlotArray)[Index].has_value())
+			{
+				++Index;
+			}
+		}
+
+		SlotArrayType* SlotArray;
+		int32 Index;
+	};
+	using FSlotArray = TArray<std::optional<InElementType>>;
+	using FIterator = TSlotIterator<FSlotArray, InElementType>;
+	using FConstIterator = TSlotIterator<const FSlotArray, const InElementType>;
+
+	FIterator begin() { return FIterator(Slots, 0); }
+	FIterator end() { return FIterator(Slots, Slots.Num()); }
+	FConstIterator begin() const { return FConstIterator(Slots, 0); }
+	FConstIterator end() const { return FConstIterator(Slots, Slots.Num()); }
 
 private:
-	TArray<InElementType> Elements;
+	int32 FindSlot(const InElementType& Element) const
+	{
+		for (int32 Index = 0; Index < Slots.Num(); ++Index)
+		{
+			if (Slots[Index].has_value() && *Slots[Index] == Element)
+			{
+				return Index;
+			}
+		}
+		return INDEX_NONE;
+	}
+
+	FSlotArray Slots;
+	// Freed slots; the last one freed is reused first.
+	TArray<int32> FreeSlots;
+	int32 NumElements = 0;
 };
 
 template <typename KeyType, typename ValueType> struct TPair

@@ -76,6 +76,7 @@ static_assert(sizeof(TCHAR) == 2, "TCHAR must be one UTF-16 unit");
 #define ENGINE_API
 #define PROJECTS_API
 #define SLATECORE_API
+#define SLATE_API
 #define NO_API
 
 #ifndef WITH_EDITOR

@@ -30,6 +30,10 @@ namespace
 	{
 		return !Object->HasAnyFlags(ExclusiveFlags) && !Object->HasAnyInternalFlags(ExclusiveInternalFlags);
 	}
+
+	// What the tests read back of the collections run (FStandInObjects).
+	int32 NumGarbageCollections = 0;
+	bool bLastCollectionFullPurge = false;
 } // namespace
 
 UPackage* GetTransientPackage()
@@ -361,13 +365,15 @@ void FObjectSystemInternals::Purge(const std::vector<UObject*>& Objects)
 
 void CollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge)
 {
-	(void)bPerformFullPurge;
 	checkf(IsInGameThread(), TEXT("Garbage is collected on the game thread"));
 	checkf(!IsGarbageCollecting(), TEXT("Garbage collection is not re-entrant"));
 	if (!UObjectInitialized())
 	{
 		return;
 	}
+	// The purge is always complete here; the request is only recorded.
+	++NumGarbageCollections;
+	bLastCollectionFullPurge = bPerformFullPurge;
 	FObjectSystemInternals::GarbageCollecting() = true;
 
 	// 0 unknown, 1 kept or alive, 2 garbage; decided along the outer chain.
@@ -436,6 +442,16 @@ void FStandInObjects::PurgeAllObjects()
 	}
 	FObjectSystemInternals::GarbageCollecting() = false;
 	FObjectSystemInternals::ObjectSystemRunning() = false;
+}
+
+int32 FStandInObjects::GetNumGarbageCollections()
+{
+	return NumGarbageCollections;
+}
+
+bool FStandInObjects::WasLastGarbageCollectionFullPurge()
+{
+	return bLastCollectionFullPurge;
 }
 
 int32 FStandInObjects::GetNumLiveObjects()

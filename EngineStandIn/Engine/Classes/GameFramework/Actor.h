@@ -66,6 +66,7 @@ class ENGINE_API AActor : public UObject
 	UActorComponent* GetComponentByClass(TSubclassOf<UActorComponent> ComponentClass) const;
 	template <class T> T* FindComponentByClass() const { return (T*)GetComponentByClass(T::StaticClass()); }
 	// Every owned component that is a T, then (with bIncludeFromChildActors) those of child actors.
+	// Owned components come in the owned set's order: one made after a destroy takes the freed place.
 	template <class T, class AllocatorType>
 	void GetComponents(TArray<T*, AllocatorType>& OutComponents, bool bIncludeFromChildActors = false) const
 	{
@@ -154,3 +155,27 @@ private:
 
 ENGINE_API UClass* Z_Construct_UClass_AActor();
 ENGINE_API UClass* Z_Construct_UClass_AActor_NoRegister();
+
+// Room for this many components inside the array itself, enough for most actors.
+enum
+{
+	NumInlinedActorComponents = 24
+};
+
+// A local array of an actor's components (T is the component pointer type); made from an actor, it
+// holds that actor's components of the class as GetComponents collects them.
+template <class T, uint32 NumElements = NumInlinedActorComponents>
+class TInlineComponentArray : public TArray<T, TInlineAllocator<NumElements>>
+{
+	using Super = TArray<T, TInlineAllocator<NumElements>>;
+
+public:
+	TInlineComponentArray() : Super() {}
+	explicit TInlineComponentArray(const AActor* Actor, bool bIncludeFromChildActors = false) : Super()
+	{
+		if (Actor != nullptr)
+		{
+			Actor->GetComponents(*this, bIncludeFromChildActors);
+		}
+	}
+};

@@ -19,4 +19,9 @@ public:
 	static bool IsEditorSession();
 
 	static int32 GetNumLiveObjects();
+
+	// The garbage collections run in this process (the exit purge is not one), and whether the last
+	// was asked for a full purge (the stand-in always purges completely).
+	static int32 GetNumGarbageCollections();
+	static bool WasLastGarbageCollectionFullPurge();
 };
