@@ -4,7 +4,7 @@
 #include "Camera/CameraComponent.h"
 #include "Components/ActorComponent.h"
 #include "Engine/World.h"
-#include "EngineUtils.h"
+#include "Engine/Level.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/PlayerController.h"
 #include "Kismet/GameplayStatics.h"
@@ -80,6 +80,21 @@ namespace
 		return FJson{{"min", Vector(Box.Min)}, {"max", Vector(Box.Max)}};
 	}
 
+	// The world's actors in the order their levels hold them, the order the scene placed them in.
+	template <class FVisit> void ForEachActor(UWorld* World, FVisit Visit)
+	{
+		for (ULevel* Level : World->GetLevels())
+		{
+			for (AActor* Actor : Level->Actors)
+			{
+				if (IsValid(Actor) && !Actor->IsActorBeingDestroyed())
+				{
+					Visit(Actor);
+				}
+			}
+		}
+	}
+
 	AActor* ViewTargetOf(UWorld* World)
 	{
 		APlayerController* Player = UGameplayStatics::GetPlayerController(World, 0);
@@ -126,23 +141,23 @@ void FHostReport::Observe(UWorld* World)
 {
 	const AActor* ViewTarget = ViewTargetOf(World);
 	std::map<const AActor*, FPose> Poses;
-	for (FActorIterator It(World); It; ++It)
-	{
-		const AActor* Actor = *It;
-		if (!IsReported(Actor))
-		{
-			continue;
-		}
-		const FPose Pose = PoseOf(Actor);
-		const auto Last = LastPoses.find(Actor);
-		const bool bMoved = Last != LastPoses.end() && !(Last->second == Pose);
-		const bool bBecameViewTarget = Actor == ViewTarget && ViewTarget != LastViewTarget;
-		if (bObserved && (bMoved || bBecameViewTarget))
-		{
-			++ChangesSeen;
-		}
-		Poses.emplace(Actor, Pose);
-	}
+	ForEachActor(World,
+				 [&](const AActor* Actor)
+				 {
+					 if (!IsReported(Actor))
+					 {
+						 return;
+					 }
+					 const FPose Pose = PoseOf(Actor);
+					 const auto Last = LastPoses.find(Actor);
+					 const bool bMoved = Last != LastPoses.end() && !(Last->second == Pose);
+					 const bool bBecameViewTarget = Actor == ViewTarget && ViewTarget != LastViewTarget;
+					 if (bObserved && (bMoved || bBecameViewTarget))
+					 {
+						 ++ChangesSeen;
+					 }
+					 Poses.emplace(Actor, Pose);
+				 });
 	LastPoses.swap(Poses);
 	LastViewTarget = ViewTarget;
 	bObserved = true;
@@ -151,27 +166,28 @@ void FHostReport::Observe(UWorld* World)
 std::string FHostReport::Describe(UWorld* World) const
 {
 	FJson Actors = FJson::array();
-	for (FActorIterator It(World); It; ++It)
-	{
-		const AActor* Actor = *It;
-		if (!IsReported(Actor))
-		{
-			continue;
-		}
-		const FRotator Rotation = Actor->GetActorRotation();
-		FJson Entry{{"name", Utf8(Actor->GetName())},
-					{"class", Utf8(Actor->GetClass()->GetPathName())},
-					{"location", Vector(Actor->GetActorLocation())},
-					{"rotation", FJson::array({Number(Rotation.Pitch), Number(Rotation.Yaw), Number(Rotation.Roll)})},
-					{"hidden", bool(Actor->bHidden)},
-					{"box", OrientedBox(Actor)},
-					{"bounds", Bounds(Actor)}};
-		if (const UCameraComponent* Camera = CameraOf(Actor))
-		{
-			Entry["fieldOfView"] = Number(Camera->FieldOfView);
-		}
-		Actors.push_back(std::move(Entry));
-	}
+	ForEachActor(World,
+				 [&](const AActor* Actor)
+				 {
+					 if (!IsReported(Actor))
+					 {
+						 return;
+					 }
+					 const FRotator Rotation = Actor->GetActorRotation();
+					 FJson Entry{{"name", Utf8(Actor->GetName())},
+								 {"class", Utf8(Actor->GetClass()->GetPathName())},
+								 {"location", Vector(Actor->GetActorLocation())},
+								 {"rotation",
+								  FJson::array({Number(Rotation.Pitch), Number(Rotation.Yaw), Number(Rotation.Roll)})},
+								 {"hidden", bool(Actor->bHidden)},
+								 {"box", OrientedBox(Actor)},
+								 {"bounds", Bounds(Actor)}};
+					 if (const UCameraComponent* Camera = CameraOf(Actor))
+					 {
+						 Entry["fieldOfView"] = Number(Camera->FieldOfView);
+					 }
+					 Actors.push_back(std::move(Entry));
+				 });
 	const AActor* ViewTarget = ViewTargetOf(World);
 	const FJson Document{{"viewTarget", ViewTarget ? FJson(Utf8(ViewTarget->GetName())) : FJson(nullptr)},
 						 {"changesSeen", ChangesSeen},

@@ -35,7 +35,8 @@ namespace
 	}
 
 	// The registered class at Path that derives from Base and can have instances.
-	UClass* FindConcreteClass(const FString& Path, UClass* Base, const char* What, const std::string& Where)
+	UClass* FindConcreteClass(const FString& Path, UClass* Base, const char* What, const char* AWhat,
+							  const std::string& Where)
 	{
 		UClass* Class = FindObject<UClass>(nullptr, *Path);
 		if (Class == nullptr)
@@ -45,11 +46,11 @@ namespace
 		}
 		if (!Class->IsChildOf(Base))
 		{
-			Fail(Where, std::string("expected the path of ") + What + " class; " + Quoted(Path) + " is not one");
+			Fail(Where, std::string("expected the path of ") + AWhat + " class; " + Quoted(Path) + " is not one");
 		}
 		if (Class->HasAnyClassFlags(CLASS_Abstract))
 		{
-			Fail(Where, std::string("expected the path of ") + What + " class that can have instances; " +
+			Fail(Where, std::string("expected the path of ") + AWhat + " class that can have instances; " +
 							Quoted(Path) + " is abstract");
 		}
 		return Class;
@@ -67,8 +68,8 @@ namespace
 
 	void ResolveComponent(FSceneComponent& Component)
 	{
-		Component.Class = FindConcreteClass(Component.ClassPath, UActorComponent::StaticClass(), "a component",
-											Component.Where + ".class");
+		Component.Class = FindConcreteClass(Component.ClassPath, UActorComponent::StaticClass(), "component",
+											"a component", Component.Where + ".class");
 		const std::string ClassName = StandInToUtf8(Component.Class->GetName());
 		for (FScenePropertyValue& Value : Component.Properties)
 		{
@@ -96,7 +97,8 @@ namespace
 
 	void ResolveActor(FSceneActor& Actor)
 	{
-		Actor.Class = FindConcreteClass(Actor.ClassPath, AActor::StaticClass(), "an actor", Actor.Where + ".class");
+		Actor.Class =
+			FindConcreteClass(Actor.ClassPath, AActor::StaticClass(), "actor", "an actor", Actor.Where + ".class");
 		const std::string ClassName = StandInToUtf8(Actor.Class->GetName());
 		const bool bStaticMesh = Actor.Class->IsChildOf(AStaticMeshActor::StaticClass());
 		const bool bCamera = Actor.Class->IsChildOf(ACameraActor::StaticClass());
