@@ -12,6 +12,7 @@
 #include "CoreMinimal.h"
 
 #include <map>
+#include <string>
 
 class AActor;
 class UWorld;
@@ -31,9 +32,9 @@ public:
 	// False with OutError set when the file cannot be written.
 	bool Write(UWorld* World, const FString& Path, FString& OutError) const;
 
+private:
 	bool IsReported(const AActor* Actor) const;
 
-private:
 	struct FPose
 	{
 		FVector Location;

@@ -265,7 +265,7 @@ TEST_F(HostSceneTest, ReportsThePlugInsActorsAsTheyStandAtTheEnd)
 	EXPECT_EQ(Report.GetChangesSeen(), 2);
 
 	// Written to a name beyond ASCII, and read back.
-	const fs::path File = Folder / "r\xC3\xA9port.json";
+	const fs::path File = Folder.Path() / fs::u8path("r\xC3\xA9port.json");
 	FString WriteError;
 	ASSERT_TRUE(Report.Write(World, ToFString(File), WriteError)) << StandInToUtf8(WriteError);
 	const nlohmann::json Document = nlohmann::json::parse(ReadFile(File));

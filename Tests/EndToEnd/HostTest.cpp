@@ -274,7 +274,7 @@ TEST_F(HostTest, WritesTheReportAtTheEndOfTheRun)
 	{
 		SCOPED_TRACE(Case.Name);
 		// A name beyond ASCII, as a user's folder may have.
-		const fs::path Report = Folder / "r\xC3\xA9sultat.json";
+		const fs::path Report = Folder.Path() / fs::u8path("r\xC3\xA9sultat.json");
 		std::vector<std::string> Arguments = {"--project", Project.Path().u8string(), "--frames",	"3",
 											  "--report",  Report.u8string(),		  "-unattended"};
 		Arguments.insert(Arguments.end(), Case.Scene.begin(), Case.Scene.end());
