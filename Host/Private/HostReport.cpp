@@ -102,8 +102,6 @@ namespace
 	}
 } // namespace
 
-FHostReport::FHostReport(const FString& InPackage) : Package(InPackage) {}
-
 bool FHostReport::FPose::operator==(const FPose& Other) const
 {
 	return Location == Other.Location && Rotation == Other.Rotation && bHidden == Other.bHidden &&
@@ -123,7 +121,8 @@ FHostReport::FPose FHostReport::PoseOf(const AActor* Actor)
 
 bool FHostReport::IsReported(const AActor* Actor) const
 {
-	const FName PackageName(*Package);
+	// A class of the plug-in's package, or one derived from such a class.
+	const FName PackageName(TEXT("/Script/KestovanPlugin"));
 	for (const UActorComponent* Component : Actor->GetComponents())
 	{
 		for (const UClass* Class = Component->GetClass(); Class; Class = Class->GetSuperClass())

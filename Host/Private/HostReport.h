@@ -20,9 +20,6 @@ class UWorld;
 class FHostReport
 {
 public:
-	// Actors with a component of a class from Package (or derived from one) are reported.
-	explicit FHostReport(const FString& InPackage = TEXT("/Script/KestovanPlugin"));
-
 	// Once after the world has begun play, then after every frame.
 	void Observe(UWorld* World);
 	int32 GetChangesSeen() const { return ChangesSeen; }
@@ -45,7 +42,6 @@ private:
 	};
 	static FPose PoseOf(const AActor* Actor);
 
-	FString Package;
 	std::map<const AActor*, FPose> LastPoses;
 	const AActor* LastViewTarget = nullptr;
 	bool bObserved = false;
