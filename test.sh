@@ -19,7 +19,7 @@ for arg in "$@"; do
 	esac
 done
 
-packages=("${KESTOVAN_BASE_PACKAGES[@]}" clang libclang-rt-14-dev)
+packages=("${KESTOVAN_BASE_PACKAGES[@]}" clang libclang-rt-14-dev python3-matplotlib)
 [ "$windows" -eq 1 ] && packages+=(mingw-w64 wine64)
 kestovan_require_packages "${packages[@]}" || { echo "could not install the packages needed" >&2; exit 1; }
 

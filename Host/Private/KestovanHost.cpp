@@ -2,12 +2,17 @@
 // the engine (the plug-in's module starts with it), loads the scene into the world, runs frames at
 // 60 per second and exits as the engine does.
 //
-//   KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S] [-unattended]
+//   KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S] [--report FILE] [-unattended]
 //
 // Without --frames or --seconds it runs until it is interrupted (Ctrl-C, SIGTERM). It logs to
-// standard output and to <project>/Saved/Logs/KestovanHost.log.
+// standard output and to <project>/Saved/Logs/KestovanHost.log. With --report it writes what the
+// scene became (HostReport.h) after the last frame, before the engine exits.
+//
+// Exit status: 0 after a run; 1 when the scene is refused (before any module of the engine's later
+// phases starts) or the report cannot be written; 2 for a bad command line or a missing project.
 #include "CoreMinimal.h"
 
+#include "HostReport.h"
 #include "SceneFile.h"
 
 #include "Misc/Paths.h"
@@ -40,11 +45,13 @@ namespace
 	void Usage(FILE* Stream)
 	{
 		std::fprintf(Stream,
-					 "usage: KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S] [-unattended]\n"
+					 "usage: KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S] [--report FILE]\n"
+					 "                    [-unattended]\n"
 					 "  --project FILE  the .uproject to run (default: the demo project)\n"
 					 "  --scene FILE    the scene to load (default: an empty world with one level)\n"
 					 "  --frames N      run N frames, then exit\n"
 					 "  --seconds S     run S seconds (60 frames each), then exit\n"
+					 "  --report FILE   write what the scene became as JSON at the end of the run\n"
 					 "  -unattended     no dialog waits for a person; messages are logged\n"
 					 "Without --frames or --seconds the host runs until it is interrupted.\n");
 	}
@@ -53,6 +60,7 @@ namespace
 	{
 		FString ProjectFile;
 		FString SceneFile;
+		FString ReportFile;
 		int64 Frames = -1;
 		bool bUnattended = false;
 		FString CommandLine;
@@ -81,7 +89,8 @@ namespace
 				Out.CommandLine += TEXT(" ");
 			}
 			Out.CommandLine += UTF8_TO_TCHAR(Arg.c_str());
-			const bool bTakesValue = Arg == "--project" || Arg == "--scene" || Arg == "--frames" || Arg == "--seconds";
+			const bool bTakesValue =
+				Arg == "--project" || Arg == "--scene" || Arg == "--frames" || Arg == "--seconds" || Arg == "--report";
 			if (bTakesValue && Index + 1 >= Args.size())
 			{
 				std::fprintf(stderr, "KestovanHost: %s needs a value\n", Arg.c_str());
@@ -94,6 +103,10 @@ namespace
 			else if (Arg == "--scene")
 			{
 				Out.SceneFile = UTF8_TO_TCHAR(Args[++Index].c_str());
+			}
+			else if (Arg == "--report")
+			{
+				Out.ReportFile = UTF8_TO_TCHAR(Args[++Index].c_str());
 			}
 			else if (Arg == "--frames" || Arg == "--seconds")
 			{
@@ -183,6 +196,20 @@ int main(int Argc, char** Argv)
 		return 2;
 	}
 
+	if (!Options.ReportFile.IsEmpty())
+	{
+		// Found out now rather than after a long run.
+		const std::filesystem::path Report(Options.ReportFile.GetStdString());
+		const std::filesystem::path Folder = Report.has_parent_path() ? Report.parent_path() : ".";
+		std::error_code Ignored;
+		if (!std::filesystem::is_directory(Folder, Ignored))
+		{
+			std::fprintf(stderr, "KestovanHost: --report: the folder of %s does not exist\n",
+						 StandInToUtf8(Options.ReportFile).c_str());
+			return 2;
+		}
+	}
+
 	FScene Scene;
 	if (!Options.SceneFile.IsEmpty())
 	{
@@ -217,18 +244,39 @@ int main(int Argc, char** Argv)
 	EngineOptions.CommandLine = Options.CommandLine;
 	EngineOptions.FrameDeltaSeconds = 1.f / FramesPerSecond;
 	EngineOptions.GarbageCollectionIntervalFrames = 60 * FramesPerSecond;
+	EngineOptions.NumPlayerControllers = Scene.bPlayerController ? 1 : 0;
+	FString SceneError;
+	EngineOptions.ClassesRegistered = [&Scene, &SceneError] { return ResolveScene(Scene, SceneError); };
 	EngineOptions.LoadContent = [&Scene](UWorld* World) { PlaceScene(Scene, World); };
-	FStandInEngine::Start(EngineOptions);
+	if (!FStandInEngine::Start(EngineOptions))
+	{
+		FStandInLog::Flush();
+		std::fprintf(stderr, "KestovanHost: %s\n", StandInToUtf8(SceneError).c_str());
+		return 1;
+	}
+	FHostReport Report;
+	Report.Observe(FStandInEngine::GetWorld());
 
 	// Frames are paced against the start, so that a slow frame does not shift the ones after it.
 	const auto Start = std::chrono::steady_clock::now();
 	for (int64 Frame = 0; (Options.Frames < 0 || Frame < Options.Frames) && !bInterrupted; ++Frame)
 	{
 		FStandInEngine::Tick();
+		Report.Observe(FStandInEngine::GetWorld());
 		std::this_thread::sleep_until(Start + std::chrono::microseconds((Frame + 1) * 1000000 / FramesPerSecond));
 	}
 
+	int ExitCode = 0;
+	if (!Options.ReportFile.IsEmpty())
+	{
+		FString Error;
+		if (!Report.Write(FStandInEngine::GetWorld(), Options.ReportFile, Error))
+		{
+			std::fprintf(stderr, "KestovanHost: %s\n", StandInToUtf8(Error).c_str());
+			ExitCode = 1;
+		}
+	}
 	FStandInEngine::Exit();
 	FStandInLog::Flush();
-	return 0;
+	return ExitCode;
 }

@@ -1,20 +1,10 @@
 #include "SceneFile.h"
 
-#include "Camera/CameraActor.h"
-#include "Engine/Level.h"
-#include "Engine/StaticMeshActor.h"
-#include "Engine/World.h"
-#include "Math/Transform.h"
-#include "StandIn/SceneBuilder.h"
-#include "UObject/UObjectGlobals.h"
-
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-DEFINE_LOG_CATEGORY_STATIC(LogHost, Log, All);
 
 namespace
 {
@@ -92,6 +82,92 @@ namespace
 		}
 	}
 
+	FString ReadClassPath(const FJson& Value, const std::string& Where, const char* Expected)
+	{
+		if (!Value.is_string())
+		{
+			Fail(Where, Expected);
+		}
+		const std::string Text = Value.get<std::string>();
+		// "/Script/<Package>.<Class>": a package path, a dot and a name.
+		const size_t Dot = Text.rfind('.');
+		if (Text.size() < 4 || Text[0] != '/' || Dot == std::string::npos || Dot < 2 || Dot + 1 == Text.size())
+		{
+			Fail(Where, std::string(Expected) + ", not \"" + Text + "\"");
+		}
+		return FString(UTF8_TO_TCHAR(Text.c_str()));
+	}
+
+	const char* DescribeKind(const FJson& Value)
+	{
+		if (Value.is_string())
+		{
+			return "a text";
+		}
+		if (Value.is_number())
+		{
+			return "a number";
+		}
+		if (Value.is_boolean())
+		{
+			return "true or false";
+		}
+		if (Value.is_array())
+		{
+			return "an array";
+		}
+		if (Value.is_object())
+		{
+			return "an object";
+		}
+		return "null";
+	}
+
+	FSceneComponent ReadComponent(const FJson& Value, const std::string& Where)
+	{
+		if (!Value.is_object())
+		{
+			Fail(Where, "expected an object");
+		}
+		CheckKeys(Value, {"class", "name", "properties"}, Where);
+		FSceneComponent Component;
+		Component.Where = Where;
+		if (!Value.contains("class"))
+		{
+			Fail(Where + ".class", "expected a component class path such as \"/Script/Engine.SceneComponent\"");
+		}
+		Component.ClassPath =
+			ReadClassPath(Value["class"], Where + ".class",
+						  "expected a component class path such as \"/Script/Engine.SceneComponent\"");
+		if (Value.contains("name"))
+		{
+			Component.Name = ReadName(Value["name"], Where + ".name");
+		}
+		if (Value.contains("properties"))
+		{
+			const FJson& Properties = Value["properties"];
+			if (!Properties.is_object())
+			{
+				Fail(Where + ".properties", "expected an object of property values by name");
+			}
+			for (auto It = Properties.begin(); It != Properties.end(); ++It)
+			{
+				FScenePropertyValue Property;
+				Property.Where = Where + ".properties." + It.key();
+				Property.Name = ReadName(FJson(It.key()), Property.Where);
+				const FJson& Item = It.value();
+				// The kind is checked against the property once the classes are known.
+				Property.Given = DescribeKind(Item);
+				if (Item.is_string())
+				{
+					Property.Text = UTF8_TO_TCHAR(Item.get<std::string>().c_str());
+				}
+				Component.Properties.push_back(std::move(Property));
+			}
+		}
+		return Component;
+	}
+
 	FSceneActor ReadActor(const FJson& Value, const std::string& Where)
 	{
 		if (!Value.is_object())
@@ -99,26 +175,27 @@ namespace
 			Fail(Where, "expected an object");
 		}
 		FSceneActor Actor;
+		Actor.Where = Where;
+		const char* ExpectedClass = "expected \"StaticMeshActor\", \"CameraActor\" or an actor class path such as "
+									"\"/Script/Engine.StaticMeshActor\"";
 		if (!Value.contains("class") || !Value["class"].is_string())
 		{
-			Fail(Where + ".class", "expected \"StaticMeshActor\" or \"CameraActor\"");
+			Fail(Where + ".class", ExpectedClass);
 		}
 		const std::string Class = Value["class"].get<std::string>();
-		if (Class == "StaticMeshActor")
+		// The two short names of the engine's classes that scene files named first.
+		if (Class == "StaticMeshActor" || Class == "CameraActor")
 		{
-			Actor.Kind = FSceneActor::EKind::StaticMesh;
-			CheckKeys(Value, {"class", "name", "location", "rotation", "scale", "mesh", "collision", "mobility"},
-					  Where);
-		}
-		else if (Class == "CameraActor")
-		{
-			Actor.Kind = FSceneActor::EKind::Camera;
-			CheckKeys(Value, {"class", "name", "location", "rotation", "scale", "fieldOfView"}, Where);
+			Actor.ClassPath = FString(UTF8_TO_TCHAR(("/Script/Engine." + Class).c_str()));
 		}
 		else
 		{
-			Fail(Where + ".class", "unknown actor class \"" + Class + "\"");
+			Actor.ClassPath = ReadClassPath(Value["class"], Where + ".class", ExpectedClass);
 		}
+		CheckKeys(Value,
+				  {"class", "name", "location", "rotation", "scale", "mesh", "collision", "mobility", "fieldOfView",
+				   "components"},
+				  Where);
 		if (Value.contains("name"))
 		{
 			Actor.Name = ReadName(Value["name"], Where + ".name");
@@ -126,15 +203,18 @@ namespace
 		if (Value.contains("location"))
 		{
 			Actor.Location = ReadVector(Value["location"], Where + ".location");
+			Actor.bHasTransform = true;
 		}
 		if (Value.contains("rotation"))
 		{
 			const FVector Angles = ReadVector(Value["rotation"], Where + ".rotation");
 			Actor.Rotation = FRotator(Angles.X, Angles.Y, Angles.Z);
+			Actor.bHasTransform = true;
 		}
 		if (Value.contains("scale"))
 		{
 			Actor.Scale = ReadVector(Value["scale"], Where + ".scale");
+			Actor.bHasTransform = true;
 		}
 		if (Value.contains("mesh"))
 		{
@@ -160,6 +240,7 @@ namespace
 			{
 				Fail(Where + ".collision", "expected true or false");
 			}
+			Actor.bHasCollision = true;
 			Actor.bCollides = Value["collision"].get<bool>();
 		}
 		if (Value.contains("mobility"))
@@ -169,11 +250,36 @@ namespace
 			{
 				Fail(Where + ".mobility", "expected \"Static\" or \"Movable\"");
 			}
+			Actor.bHasMobility = true;
 			Actor.bMovable = Mobility == "Movable";
 		}
 		if (Value.contains("fieldOfView"))
 		{
+			Actor.bHasFieldOfView = true;
 			Actor.FieldOfView = ReadNumber(Value["fieldOfView"], Where + ".fieldOfView");
+		}
+		if (Value.contains("components"))
+		{
+			const FJson& Components = Value["components"];
+			if (!Components.is_array())
+			{
+				Fail(Where + ".components", "expected an array");
+			}
+			for (size_t Index = 0; Index < Components.size(); ++Index)
+			{
+				const std::string ComponentWhere = Where + ".components[" + std::to_string(Index) + "]";
+				FSceneComponent Component = ReadComponent(Components[Index], ComponentWhere);
+				// A second object of one name in one actor would replace the first.
+				for (const FSceneComponent& Other : Actor.Components)
+				{
+					if (!Component.Name.IsEmpty() && Component.Name == Other.Name)
+					{
+						Fail(ComponentWhere + ".name",
+							 "\"" + StandInToUtf8(Component.Name) + "\" is the name of another component of the actor");
+					}
+				}
+				Actor.Components.push_back(std::move(Component));
+			}
 		}
 		return Actor;
 	}
@@ -204,7 +310,7 @@ bool ReadSceneFile(const FString& Path, FScene& OutScene, FString& OutError)
 		{
 			Fail(FileName, "expected an object");
 		}
-		CheckKeys(Root, {"map", "actors"}, FileName);
+		CheckKeys(Root, {"map", "playerController", "actors"}, FileName);
 		FScene Scene;
 		if (Root.contains("map"))
 		{
@@ -214,6 +320,14 @@ bool ReadSceneFile(const FString& Path, FScene& OutScene, FString& OutError)
 				Fail(FileName + ".map", "expected a package path such as \"/Game/Maps/Demo\"");
 			}
 			Scene.MapPackageName = UTF8_TO_TCHAR(Map.get<std::string>().c_str());
+		}
+		if (Root.contains("playerController"))
+		{
+			if (!Root["playerController"].is_boolean())
+			{
+				Fail(FileName + ".playerController", "expected true or false");
+			}
+			Scene.bPlayerController = Root["playerController"].get<bool>();
 		}
 		if (Root.contains("actors"))
 		{
@@ -249,39 +363,4 @@ bool ReadSceneFile(const FString& Path, FScene& OutScene, FString& OutError)
 		OutError = FString(UTF8_TO_TCHAR(Error.Message.c_str()));
 	}
 	return false;
-}
-
-void PlaceScene(const FScene& Scene, UWorld* World)
-{
-	ULevel* Level = World->PersistentLevel;
-	// Named actors first, so that the names the engine makes up for the others never take theirs.
-	for (const bool bNamed : {true, false})
-	{
-		for (const FSceneActor& Actor : Scene.Actors)
-		{
-			if (Actor.Name.IsEmpty() == bNamed)
-			{
-				continue;
-			}
-			FName Name = bNamed ? FName(*Actor.Name) : FName(NAME_None);
-			if (bNamed && StaticFindObjectFast(nullptr, Level, Name) != nullptr)
-			{
-				UE_LOG(LogHost, Warning,
-					   TEXT("The level holds an object named %s already; the scene's actor of that "
-							"name gets a name of the engine's."),
-					   *Actor.Name);
-				Name = NAME_None;
-			}
-			const FTransform Transform(Actor.Rotation, Actor.Location, Actor.Scale);
-			if (Actor.Kind == FSceneActor::EKind::Camera)
-			{
-				FStandInScene::AddCameraActor(Level, Transform, Actor.FieldOfView, Name);
-				continue;
-			}
-			FStandInScene::AddStaticMeshActor(
-				Level, Transform, Actor.bHasMesh ? Actor.MeshBox : FBox(ForceInit),
-				Actor.bCollides ? ECollisionEnabled::QueryAndPhysics : ECollisionEnabled::NoCollision,
-				Actor.bMovable ? EComponentMobility::Movable : EComponentMobility::Static, Name);
-		}
-	}
 }

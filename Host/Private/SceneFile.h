@@ -1,6 +1,17 @@
-// Scene files: a map name and the actors placed in its persistent level, read from JSON (the format
-// is described in Scenes/README.md). Reading validates everything before the engine starts, so a bad
-// file is reported with what is wrong and where, and nothing runs.
+// Scene files: a map name, whether a player joins, and the actors placed in the map's persistent
+// level with their components (the format is described in Scenes/README.md).
+//
+// A scene is loaded in the engine's own order for saved content, in three steps:
+//   1. ReadSceneFile, before the engine starts: the file is parsed and every value's shape checked;
+//      class paths and property names are kept as text.
+//   2. ResolveScene, once the engine has registered its classes and before any module of the later
+//      phases starts (FStandInEngineOptions::ClassesRegistered): each class is found by its path
+//      among the registered classes, each property by its name on the class, and its kind checked
+//      against the value.
+//   3. PlaceScene, while the world loads its content: the actors and their components are made and
+//      each property value is written through its property, before the components register.
+// Steps 1 and 2 refuse a bad file with the file, the place in it and what was expected; nothing of
+// the scene runs then. Game thread only.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -8,38 +19,76 @@
 #include <string>
 #include <vector>
 
+class UClass;
+class UStrProperty;
 class UWorld;
+
+// A property value as the file gives it, its kind checked against the property when resolved.
+struct FScenePropertyValue
+{
+	FString Name;
+	// What the file gives: "a text", "a number", "true or false", "an array", ...
+	std::string Given;
+	// The value, when the file gives a text.
+	FString Text;
+	// The place in the file, for messages.
+	std::string Where;
+
+	// Set by ResolveScene.
+	UStrProperty* Property = nullptr;
+};
+
+struct FSceneComponent
+{
+	FString ClassPath;
+	FString Name;
+	std::vector<FScenePropertyValue> Properties;
+	std::string Where;
+
+	// Set by ResolveScene.
+	UClass* Class = nullptr;
+};
 
 struct FSceneActor
 {
-	enum class EKind
-	{
-		StaticMesh,
-		Camera,
-	};
-
-	EKind Kind = EKind::StaticMesh;
+	// A class path such as "/Script/Engine.StaticMeshActor".
+	FString ClassPath;
 	FString Name;
 	FVector Location = FVector(0.f, 0.f, 0.f);
 	FRotator Rotation = FRotator(0.f, 0.f, 0.f);
 	FVector Scale = FVector(1.f, 1.f, 1.f);
+	bool bHasTransform = false;
 	// Static-mesh actors: the mesh's box in its own frame, or none.
 	bool bHasMesh = false;
 	FBox MeshBox = FBox(ForceInit);
+	bool bHasCollision = false;
 	bool bCollides = true;
+	bool bHasMobility = false;
 	bool bMovable = false;
 	// Camera actors.
+	bool bHasFieldOfView = false;
 	float FieldOfView = 90.f;
+	std::vector<FSceneComponent> Components;
+	std::string Where;
+
+	// Set by ResolveScene.
+	UClass* Class = nullptr;
 };
 
 struct FScene
 {
 	FString MapPackageName = TEXT("/Game/Maps/Untitled");
+	// Whether the game gives the world a player, as its game mode does at the world's start.
+	bool bPlayerController = true;
 	std::vector<FSceneActor> Actors;
 };
 
 // False with OutError set when the file cannot be read or is not a valid scene.
 bool ReadSceneFile(const FString& Path, FScene& OutScene, FString& OutError);
 
-// Places the scene's actors in the world's persistent level as loaded content.
+// Finds the scene's classes and properties among the registered ones; false with OutError set when
+// one is missing or does not fit its value.
+bool ResolveScene(FScene& Scene, FString& OutError);
+
+// Places the resolved scene's actors in the world's persistent level as loaded content.
 void PlaceScene(const FScene& Scene, UWorld* World);

@@ -200,6 +200,9 @@ TEST_F(HostTest, RefusesABadCommandLineOrSceneBeforeStarting)
 	const PluginTest::FTestProject Project;
 	WriteFile(Folder / "bad-scene.json",
 			  R"({"actors": [{"class": "StaticMeshActor", "mesh": {"min": [0, 0, 0], "max": [1, -1, 1]}}]})");
+	WriteFile(Folder / "unknown-component.json",
+			  R"({"actors": [{"class": "StaticMeshActor",
+				  "components": [{"class": "/Script/KestovanPlugin.NoSuchComponent", "properties": {"ID": "A"}}]}]})");
 	struct FCase
 	{
 		const char* Name;
@@ -216,6 +219,16 @@ TEST_F(HostTest, RefusesABadCommandLineOrSceneBeforeStarting)
 		 {"--scene", (Folder / "bad-scene.json").u8string()},
 		 1,
 		 "actors[0].mesh: \"min\" lies above \"max\""},
+		// Refused once the classes are known, before the plug-in's module starts.
+		{"an unknown component class",
+		 {"--scene", (Folder / "unknown-component.json").u8string()},
+		 1,
+		 "actors[0].components[0].class: expected the path of a registered component class; "
+		 "\"/Script/KestovanPlugin.NoSuchComponent\" is not registered"},
+		{"a report in a folder that does not exist",
+		 {"--report", (Folder / "none" / "report.json").u8string()},
+		 2,
+		 "--report: the folder of"},
 	};
 	for (const FCase& Case : Cases)
 	{
@@ -239,6 +252,38 @@ TEST_F(HostTest, LoadsTheDemoScene)
 		RunHost(Folder, {"--project", Project.Path().u8string(), "--scene", Scene, "--frames", "3", "-unattended"}, 1);
 
 	EXPECT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
+}
+
+TEST_F(HostTest, WritesTheReportAtTheEndOfTheRun)
+{
+	const PluginTest::FTestProject Project;
+	Entry.RemoveKey();
+	WriteFile(Folder / "alone.json", R"({"playerController": false, "actors": [{"class": "CameraActor"}]})");
+	struct FCase
+	{
+		const char* Name;
+		std::vector<std::string> Scene;
+		const char* ViewTarget;
+	};
+	const FCase Cases[] = {
+		// The game's player looks through itself until a camera update gives it a view target.
+		{"a player", {}, "\"PlayerController_0\""},
+		{"no player", {"--scene", (Folder / "alone.json").u8string()}, "null"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		// A name beyond ASCII, as a user's folder may have.
+		const fs::path Report = Folder.Path() / fs::u8path("r\xC3\xA9sultat.json");
+		std::vector<std::string> Arguments = {"--project", Project.Path().u8string(), "--frames",	"3",
+											  "--report",  Report.u8string(),		  "-unattended"};
+		Arguments.insert(Arguments.end(), Case.Scene.begin(), Case.Scene.end());
+		const FHostRun Run = RunHost(Folder, Arguments, 1);
+		ASSERT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
+		// The stand-in's classes carry no component of the plug-in's package, so no actor is listed.
+		EXPECT_EQ(ReadFile(Report), std::string("{\n  \"viewTarget\": ") + Case.ViewTarget +
+										",\n  \"changesSeen\": 0,\n  \"actors\": []\n}\n");
+	}
 }
 
 // The presenter closes the controller while the scene runs: the plug-in hears of it, and its

@@ -67,7 +67,7 @@ namespace
 	}
 } // namespace
 
-void FStandInEngine::Start(const FStandInEngineOptions& Options)
+bool FStandInEngine::Start(const FStandInEngineOptions& Options)
 {
 	checkf(IsInGameThread(), TEXT("The engine starts on the game thread"));
 	FEngineState& S = State();
@@ -92,6 +92,12 @@ void FStandInEngine::Start(const FStandInEngineOptions& Options)
 	LoadModulesForPhase(ELoadingPhase::PostConfigInit);
 
 	ProcessNewlyLoadedUObjects();
+	if (Options.ClassesRegistered && !Options.ClassesRegistered())
+	{
+		FStandInObjects::PurgeAllObjects();
+		FModuleManager::Get().UnloadModulesAtShutdown();
+		return false;
+	}
 
 	LoadModulesForPhase(ELoadingPhase::PreLoadingScreen);
 	LoadModulesForPhase(ELoadingPhase::PreDefault);
@@ -128,6 +134,7 @@ void FStandInEngine::Start(const FStandInEngineOptions& Options)
 	}
 	World->BeginPlay();
 	UE_LOG(LogInit, Verbose, TEXT("The engine runs the world %s."), *World->GetPathName());
+	return true;
 }
 
 void FStandInEngine::Tick()

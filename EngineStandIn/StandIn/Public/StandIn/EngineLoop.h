@@ -6,7 +6,8 @@
 //   1. the project file is set (its folder is the project's; its "Plugins" folder holds the
 //      plug-ins), the plug-ins are found;
 //   2. modules of phase PostConfigInit are loaded;
-//   3. the classes compiled in are registered and their class default objects made;
+//   3. the classes compiled in are registered and their class default objects made; ClassesRegistered
+//      runs, and when it refuses, the start stops here (see below);
 //   4. modules of the phases PreLoadingScreen, PreDefault, Default and PostDefault are loaded;
 //   5. GEngine is made; modules of phase PostEngineInit are loaded (there is no world yet);
 //   6. the world is made (GWorld), LoadContent places the scene's actors as loaded content,
@@ -19,6 +20,8 @@
 // (BeginDestroy, FinishDestroy, destruction), class default objects included; GWorld and GEngine
 // are cleared; the modules shut down in the reverse order of their start-up. Static destruction
 // follows when the process ends.
+// A start stopped by ClassesRegistered undoes itself as an exit does (the objects made so far are
+// destroyed, the modules loaded so far shut down); the engine is not running and can start again.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -40,6 +43,10 @@ struct FStandInEngineOptions
 	FString CommandLine;
 	// Spawned before play begins; below 0, one in a game world (Game, PIE, GamePreview), else none.
 	int32 NumPlayerControllers = -1;
+	// Runs on the game thread right after the classes register, before the modules of the later
+	// phases load: content can be checked against the registered classes before anything else
+	// starts. False stops the start, and Start returns false.
+	TFunction<bool()> ClassesRegistered;
 	// Runs on the game thread once the world exists, before its components register and play
 	// begins; actors placed here through FStandInScene are loaded content.
 	TFunction<void(UWorld*)> LoadContent;
@@ -51,7 +58,8 @@ struct FStandInEngineOptions
 class FStandInEngine
 {
 public:
-	static void Start(const FStandInEngineOptions& Options);
+	// False when ClassesRegistered stopped the start.
+	static bool Start(const FStandInEngineOptions& Options);
 	static void Tick();
 	static void TickFrames(int32 Count);
 	static void Exit();
