@@ -2,6 +2,8 @@
 
 #include "KestovanTestSupport.h"
 
+#include "KestovanText/Path.h"
+
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -159,8 +161,7 @@ namespace KestovanTest
 
 	std::string Utf8(const fs::path& Path)
 	{
-		const auto Text = Path.u8string();
-		return std::string(Text.begin(), Text.end());
+		return Kestovan::Text::PathToUtf8(Path);
 	}
 
 	const std::vector<std::string>& ExportNames()
