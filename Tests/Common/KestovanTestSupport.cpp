@@ -2,6 +2,7 @@
 
 #include "KestovanTestSupport.h"
 
+#include "KestovanSocketExportNames.h"
 #include "KestovanText/Path.h"
 
 #include <atomic>
@@ -166,26 +167,9 @@ namespace KestovanTest
 
 	const std::vector<std::string>& ExportNames()
 	{
-		static const std::vector<std::string> Names = {"getVersion",
-													   "connect",
-													   "disconnect",
-													   "setUpdateSection",
-													   "initSystem",
-													   "startKestovan",
-													   "showDebug",
-													   "emptyLists",
-													   "isConnectedToKestovan",
-													   "addDisconnectionCallBack",
-													   "addConnectionCallBack",
-													   "getExePath",
-													   "getDllPath",
-													   "subscribeChannel",
-													   "subscribeCameraWithID",
-													   "unSubscribeCamera",
-													   "subscribeBoundingBox",
-													   "unSubscribeBoundingBox",
-													   "subscribeModelWithID",
-													   "unSubscribeModel"};
+#define KESTOVAN_EXPORT_NAME(Name) #Name,
+		static const std::vector<std::string> Names = {KESTOVAN_SOCKET_EXPORT_NAMES(KESTOVAN_EXPORT_NAME)};
+#undef KESTOVAN_EXPORT_NAME
 		return Names;
 	}
 	FStderrCapture::~FStderrCapture()
