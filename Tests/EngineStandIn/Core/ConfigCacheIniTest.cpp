@@ -224,3 +224,19 @@ TEST(ConfigCacheIniTest, InitialisationMakesTheStoreAndNamesThePerProjectEditorS
 	GConfig = nullptr;
 	FPaths::SetProjectFilePath(FString());
 }
+
+TEST(ConfigCacheIniTest, AFileNameWithAnUnpairedSurrogateIsWrittenUnderItsReplacement)
+{
+	// The standard library refuses to convert such a name (it throws); the shared path conversion
+	// writes U+FFFD in its place, as the Windows API does, not the engine's "?" (no file name on
+	// Windows may hold one).
+	CoreTestSupport::FTemporaryDirectory Directory;
+	FString File = Directory.File("Broken");
+	File.AppendChar(TCHAR(0xD800));
+	File += TEXT(".ini");
+	FConfigCacheIni Config;
+	Config.SetBool(EditorSection, ThrottleKey, true, File);
+	Config.Flush(false, File);
+	EXPECT_EQ(ReadFile(ToPath(Directory.File("Broken\xEF\xBF\xBD.ini"))),
+			  "[/Script/UnrealEd.EditorPerProjectUserSettings]\nbThrottleCPUWhenNotForeground=True\n\n");
+}
