@@ -227,7 +227,7 @@ TEST(ConfigCacheIniTest, InitialisationMakesTheStoreAndNamesThePerProjectEditorS
 
 TEST(ConfigCacheIniTest, AFileNameWithAnUnpairedSurrogateIsWrittenUnderItsReplacement)
 {
-	// The standard library refuses to convert such a name (it throws); the shared path conversion
+	// Off Windows the standard library refuses to convert such a name (it throws); the shared one
 	// writes U+FFFD in its place, as the Windows API does, not the engine's "?" (no file name on
 	// Windows may hold one).
 	CoreTestSupport::FTemporaryDirectory Directory;
@@ -237,6 +237,9 @@ TEST(ConfigCacheIniTest, AFileNameWithAnUnpairedSurrogateIsWrittenUnderItsReplac
 	FConfigCacheIni Config;
 	Config.SetBool(EditorSection, ThrottleKey, true, File);
 	Config.Flush(false, File);
-	EXPECT_EQ(ReadFile(ToPath(Directory.File("Broken\xEF\xBF\xBD.ini"))),
+	FString Replaced = Directory.File("Broken");
+	Replaced.AppendChar(TCHAR(0xFFFD));
+	Replaced += TEXT(".ini");
+	EXPECT_EQ(ReadFile(ToPath(Replaced)),
 			  "[/Script/UnrealEd.EditorPerProjectUserSettings]\nbThrottleCPUWhenNotForeground=True\n\n");
 }
