@@ -1,5 +1,7 @@
 #include "Protocol.h"
 
+#include "KestovanText/Utf.h"
+
 #include <cstring>
 
 namespace Kestovan
@@ -264,64 +266,7 @@ namespace Kestovan
 
 	bool IsValidText(const std::string& Text)
 	{
-		if (Text.size() > MaxTextBytes)
-		{
-			return false;
-		}
-		const auto* Bytes = reinterpret_cast<const unsigned char*>(Text.data());
-		const size_t Size = Text.size();
-		size_t I = 0;
-		while (I < Size)
-		{
-			const unsigned char Lead = Bytes[I];
-			if (Lead == 0)
-			{
-				return false;
-			}
-			if (Lead < 0x80)
-			{
-				++I;
-				continue;
-			}
-			size_t Extra = 0;
-			uint32_t Code = 0;
-			uint32_t Min = 0;
-			if ((Lead & 0xE0u) == 0xC0u)
-			{
-				Extra = 1, Code = Lead & 0x1Fu, Min = 0x80;
-			}
-			else if ((Lead & 0xF0u) == 0xE0u)
-			{
-				Extra = 2, Code = Lead & 0x0Fu, Min = 0x800;
-			}
-			else if ((Lead & 0xF8u) == 0xF0u)
-			{
-				Extra = 3, Code = Lead & 0x07u, Min = 0x10000;
-			}
-			else
-			{
-				return false;
-			}
-			if (Size - I <= Extra)
-			{
-				return false;
-			}
-			for (size_t K = 1; K <= Extra; ++K)
-			{
-				const unsigned char Next = Bytes[I + K];
-				if ((Next & 0xC0u) != 0x80u)
-				{
-					return false;
-				}
-				Code = (Code << 6) | (Next & 0x3Fu);
-			}
-			if (Code < Min || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
-			{
-				return false;
-			}
-			I += Extra + 1;
-		}
-		return true;
+		return Text.size() <= MaxTextBytes && Text.find('\0') == std::string::npos && Text::IsValidUtf8(Text);
 	}
 
 	void EncodeHello(std::vector<uint8_t>& Out, const std::string& Section, const std::string& Project)

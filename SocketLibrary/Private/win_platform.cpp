@@ -15,6 +15,8 @@
 
 #include "Platform.h"
 
+#include "KestovanText/Utf.h"
+
 #include <mutex>
 
 namespace Kestovan::Platform
@@ -23,27 +25,12 @@ namespace Kestovan::Platform
 	{
 		std::string Utf8(const std::wstring& Wide)
 		{
-			if (Wide.empty())
-			{
-				return std::string();
-			}
-			const int Size =
-				WideCharToMultiByte(CP_UTF8, 0, Wide.data(), int(Wide.size()), nullptr, 0, nullptr, nullptr);
-			std::string Out(size_t(Size), '\0');
-			WideCharToMultiByte(CP_UTF8, 0, Wide.data(), int(Wide.size()), Out.data(), Size, nullptr, nullptr);
-			return Out;
+			return Text::Utf16ToUtf8(Wide);
 		}
 
 		std::wstring Wide(const std::string& Text)
 		{
-			if (Text.empty())
-			{
-				return std::wstring();
-			}
-			const int Size = MultiByteToWideChar(CP_UTF8, 0, Text.data(), int(Text.size()), nullptr, 0);
-			std::wstring Out(size_t(Size), L'\0');
-			MultiByteToWideChar(CP_UTF8, 0, Text.data(), int(Text.size()), Out.data(), Size);
-			return Out;
+			return Text::Utf8ToUtf16<wchar_t>(Text);
 		}
 
 		std::string ErrorText(const char* What, int Code)

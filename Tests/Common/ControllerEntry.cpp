@@ -15,6 +15,8 @@
 #endif
 #include <windows.h>
 
+#include "KestovanText/Utf.h"
+
 #include "KestovanTestSupport.h"
 
 #include <cstdio>
@@ -73,37 +75,9 @@ namespace KestovanTest
 	std::vector<uint8_t> Utf16Data(const std::string& Utf8, bool bTerminated)
 	{
 		std::vector<uint8_t> Out;
-		for (size_t I = 0; I < Utf8.size();)
+		for (const char16_t Unit : Kestovan::Text::Utf8ToUtf16(Utf8))
 		{
-			const unsigned char Lead = static_cast<unsigned char>(Utf8[I]);
-			const size_t Extra = Lead >= 0xF0 ? 3 : Lead >= 0xE0 ? 2 : Lead >= 0xC0 ? 1 : 0;
-			uint32_t Code = Extra == 0 ? Lead : Lead & (0x3Fu >> Extra);
-			size_t Used = 1;
-			bool bBroken = (Lead >= 0x80 && Extra == 0) || Lead >= 0xF8;
-			for (; !bBroken && Used <= Extra; ++Used)
-			{
-				const unsigned char Next = I + Used < Utf8.size() ? static_cast<unsigned char>(Utf8[I + Used]) : 0;
-				if ((Next & 0xC0u) != 0x80u)
-				{
-					bBroken = true;
-					break;
-				}
-				Code = (Code << 6) | (Next & 0x3Fu);
-			}
-			I += Used;
-			if (bBroken || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
-			{
-				Code = 0xFFFD;
-			}
-			if (Code >= 0x10000)
-			{
-				AppendUnit(Out, 0xD800 + ((Code - 0x10000) >> 10));
-				AppendUnit(Out, 0xDC00 + ((Code - 0x10000) & 0x3FF));
-			}
-			else
-			{
-				AppendUnit(Out, Code);
-			}
+			AppendUnit(Out, Unit);
 		}
 		if (bTerminated)
 		{

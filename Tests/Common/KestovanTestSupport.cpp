@@ -2,6 +2,9 @@
 
 #include "KestovanTestSupport.h"
 
+#include "KestovanSocketExportNames.h"
+#include "KestovanText/Path.h"
+
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -159,32 +162,14 @@ namespace KestovanTest
 
 	std::string Utf8(const fs::path& Path)
 	{
-		const auto Text = Path.u8string();
-		return std::string(Text.begin(), Text.end());
+		return Kestovan::Text::PathToUtf8(Path);
 	}
 
 	const std::vector<std::string>& ExportNames()
 	{
-		static const std::vector<std::string> Names = {"getVersion",
-													   "connect",
-													   "disconnect",
-													   "setUpdateSection",
-													   "initSystem",
-													   "startKestovan",
-													   "showDebug",
-													   "emptyLists",
-													   "isConnectedToKestovan",
-													   "addDisconnectionCallBack",
-													   "addConnectionCallBack",
-													   "getExePath",
-													   "getDllPath",
-													   "subscribeChannel",
-													   "subscribeCameraWithID",
-													   "unSubscribeCamera",
-													   "subscribeBoundingBox",
-													   "unSubscribeBoundingBox",
-													   "subscribeModelWithID",
-													   "unSubscribeModel"};
+#define KESTOVAN_EXPORT_NAME(Name) #Name,
+		static const std::vector<std::string> Names = {KESTOVAN_SOCKET_EXPORT_NAMES(KESTOVAN_EXPORT_NAME)};
+#undef KESTOVAN_EXPORT_NAME
 		return Names;
 	}
 	FStderrCapture::~FStderrCapture()

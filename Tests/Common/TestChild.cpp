@@ -17,6 +17,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "KestovanText/Utf.h"
+
 // The arguments as UTF-8: the narrow ones would be in the ANSI code page.
 static std::vector<std::string> Utf8Arguments(int, char**)
 {
@@ -25,10 +27,7 @@ static std::vector<std::string> Utf8Arguments(int, char**)
 	std::vector<std::string> Out;
 	for (int I = 0; I < Count; ++I)
 	{
-		const int Size = WideCharToMultiByte(CP_UTF8, 0, Wides[I], -1, nullptr, 0, nullptr, nullptr);
-		std::string Text(size_t(Size > 0 ? Size - 1 : 0), '\0');
-		WideCharToMultiByte(CP_UTF8, 0, Wides[I], -1, Text.data(), Size, nullptr, nullptr);
-		Out.push_back(Text);
+		Out.push_back(Kestovan::Text::Utf16ToUtf8(std::wstring_view(Wides[I])));
 	}
 	LocalFree(Wides);
 	return Out;

@@ -187,7 +187,8 @@ TEST(TestSupportTest, Utf16DataIsLittleEndianWithItsNullOnlyWhenAskedFor)
 		{"\xE2\x82\xAC", false, {0xAC, 0x20}},
 		{"\xF0\x9F\x98\x80", false, {0x3D, 0xD8, 0x00, 0xDE}},
 		{"\xC3(", false, {0xFD, 0xFF, '(', 0}},
-		{"\xED\xA0\x80", false, {0xFD, 0xFF}},
+		// An encoded surrogate is three ill-formed subparts under the shared codec's rule.
+		{"\xED\xA0\x80", false, {0xFD, 0xFF, 0xFD, 0xFF, 0xFD, 0xFF}},
 	};
 	for (const FCase& Case : Cases)
 	{

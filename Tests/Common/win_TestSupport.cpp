@@ -13,6 +13,8 @@
 
 #include "KestovanTestSupport.h"
 
+#include "KestovanText/Utf.h"
+
 #include <cstdio>
 #include <cwctype>
 #include <fcntl.h>
@@ -26,27 +28,12 @@ namespace KestovanTest
 	{
 		std::wstring Wide(const std::string& Text)
 		{
-			if (Text.empty())
-			{
-				return std::wstring();
-			}
-			const int Size = MultiByteToWideChar(CP_UTF8, 0, Text.data(), int(Text.size()), nullptr, 0);
-			std::wstring Out(size_t(Size), L'\0');
-			MultiByteToWideChar(CP_UTF8, 0, Text.data(), int(Text.size()), Out.data(), Size);
-			return Out;
+			return Kestovan::Text::Utf8ToUtf16<wchar_t>(Text);
 		}
 
 		std::string Narrow(const std::wstring& Text)
 		{
-			if (Text.empty())
-			{
-				return std::string();
-			}
-			const int Size =
-				WideCharToMultiByte(CP_UTF8, 0, Text.data(), int(Text.size()), nullptr, 0, nullptr, nullptr);
-			std::string Out(size_t(Size), '\0');
-			WideCharToMultiByte(CP_UTF8, 0, Text.data(), int(Text.size()), Out.data(), Size, nullptr, nullptr);
-			return Out;
+			return Kestovan::Text::Utf16ToUtf8(Text);
 		}
 
 		bool StartSockets()

@@ -59,6 +59,18 @@ namespace
 	};
 } // namespace
 
+// The plug-in keeps its own table (engine code cannot include the library's sources): it must name
+// exactly the library's exports, in the library's order, which is the order of the lookups.
+TEST(SocketLibraryLoaderTableTest, NamesExactlyTheLibrarysExportsInOrder)
+{
+	std::vector<std::string> Table;
+#define KESTOVAN_TABLE_NAME(Name, Type) Table.push_back(#Name);
+	KESTOVAN_SOCKET_FUNCTIONS(KESTOVAN_TABLE_NAME)
+#undef KESTOVAN_TABLE_NAME
+	EXPECT_EQ(Table, KestovanTest::ExportNames());
+	EXPECT_EQ(Table.size(), 20u);
+}
+
 TEST_F(SocketLibraryLoaderTest, PathIsTheLocationsFolderFollowedByTheLibrarysRelativePath)
 {
 	struct FCase

@@ -1,5 +1,7 @@
 #include "SocketTestFixtures.h"
 
+#include "KestovanSocketExportNames.h"
+
 #include <algorithm>
 
 namespace KestovanSocketFixtures
@@ -16,26 +18,9 @@ namespace KestovanSocketFixtures
 				Missing.push_back(Name);
 			}
 		};
-		BindOne(getVersion, "getVersion");
-		BindOne(connect, "connect");
-		BindOne(disconnect, "disconnect");
-		BindOne(setUpdateSection, "setUpdateSection");
-		BindOne(initSystem, "initSystem");
-		BindOne(startKestovan, "startKestovan");
-		BindOne(showDebug, "showDebug");
-		BindOne(emptyLists, "emptyLists");
-		BindOne(isConnectedToKestovan, "isConnectedToKestovan");
-		BindOne(addDisconnectionCallBack, "addDisconnectionCallBack");
-		BindOne(addConnectionCallBack, "addConnectionCallBack");
-		BindOne(getExePath, "getExePath");
-		BindOne(getDllPath, "getDllPath");
-		BindOne(subscribeChannel, "subscribeChannel");
-		BindOne(subscribeCameraWithID, "subscribeCameraWithID");
-		BindOne(unSubscribeCamera, "unSubscribeCamera");
-		BindOne(subscribeBoundingBox, "subscribeBoundingBox");
-		BindOne(unSubscribeBoundingBox, "unSubscribeBoundingBox");
-		BindOne(subscribeModelWithID, "subscribeModelWithID");
-		BindOne(unSubscribeModel, "unSubscribeModel");
+#define KESTOVAN_BIND_EXPORT(Name) BindOne(Name, #Name);
+		KESTOVAN_SOCKET_EXPORT_NAMES(KESTOVAN_BIND_EXPORT)
+#undef KESTOVAN_BIND_EXPORT
 		return Missing;
 	}
 

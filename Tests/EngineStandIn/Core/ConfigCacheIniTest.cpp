@@ -224,3 +224,22 @@ TEST(ConfigCacheIniTest, InitialisationMakesTheStoreAndNamesThePerProjectEditorS
 	GConfig = nullptr;
 	FPaths::SetProjectFilePath(FString());
 }
+
+TEST(ConfigCacheIniTest, AFileNameWithAnUnpairedSurrogateIsWrittenUnderItsReplacement)
+{
+	// Off Windows the standard library refuses to convert such a name (it throws); the shared one
+	// writes U+FFFD in its place, as the Windows API does, not the engine's "?" (no file name on
+	// Windows may hold one).
+	CoreTestSupport::FTemporaryDirectory Directory;
+	FString File = Directory.File("Broken");
+	File.AppendChar(TCHAR(0xD800));
+	File += TEXT(".ini");
+	FConfigCacheIni Config;
+	Config.SetBool(EditorSection, ThrottleKey, true, File);
+	Config.Flush(false, File);
+	FString Replaced = Directory.File("Broken");
+	Replaced.AppendChar(TCHAR(0xFFFD));
+	Replaced += TEXT(".ini");
+	EXPECT_EQ(ReadFile(ToPath(Replaced)),
+			  "[/Script/UnrealEd.EditorPerProjectUserSettings]\nbThrottleCPUWhenNotForeground=True\n\n");
+}

@@ -275,6 +275,13 @@ TEST_F(RegistryTest, ReadsTheRegFileAsAnInstallerWritesIt)
 	ASSERT_EQ(ReadString(TEXT("Software\\kestovan\\editor"), TEXT("location"), Text), ERROR_SUCCESS);
 	EXPECT_EQ(StandInToUtf8(Text), "D:\\\xC3\x9C"
 								   "ber\\Editor.exe");
+
+	// Ill-formed UTF-8 reads as U+FFFD and never takes the character after it.
+	CoreTestSupport::WriteFile(RegistryFile, "Windows Registry Editor Version 5.00\n"
+											 "[HKEY_LOCAL_MACHINE\\Software\\kestovan\\editor]\n"
+											 "\"location\"=\"D:\\\\\xC3(x)\xED\xA0\x80\"\n");
+	ASSERT_EQ(ReadString(TEXT("Software\\kestovan\\editor"), TEXT("location"), Text), ERROR_SUCCESS);
+	EXPECT_EQ(StandInToUtf8(Text), "D:\\\xEF\xBF\xBD(x)\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST_F(RegistryTest, RefusesAMalformedFileAsUnreadable)

@@ -70,10 +70,12 @@ TEST(StringConvTest, TurnsBrokenSequencesIntoQuestionMarks)
 	};
 	const FCase Cases[] = {
 		{"lone continuation byte", Bytes({'a', 0x80, 'b'}), Units({'a', '?', 'b'})},
-		{"cut-short sequence, then text", Bytes({0xE2, 0x82, 'x'}), Units({'?', '?', 'x'})},
-		{"overlong form of '/'", Bytes({0xC0, 0xAF}), Units({'?'})},
-		{"encoded surrogate", Bytes({0xED, 0xA0, 0x80}), Units({'?'})},
-		{"beyond U+10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80}), Units({'?'})},
+		// One "?" per maximal ill-formed subpart, as the shared codec replaces: see KestovanText/Utf.h.
+		{"cut-short sequence, then text", Bytes({0xE2, 0x82, 'x'}), Units({'?', 'x'})},
+		{"broken sequence, then a parenthesis", Bytes({0xC3, '('}), Units({'?', '('})},
+		{"overlong form of '/'", Bytes({0xC0, 0xAF}), Units({'?', '?'})},
+		{"encoded surrogate", Bytes({0xED, 0xA0, 0x80}), Units({'?', '?', '?'})},
+		{"beyond U+10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80}), Units({'?', '?', '?', '?'})},
 		{"invalid lead byte", Bytes({0xFF, 'z'}), Units({'?', 'z'})},
 	};
 	for (const FCase& Case : Cases)

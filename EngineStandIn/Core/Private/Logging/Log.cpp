@@ -4,10 +4,14 @@
 #include "CoreGlobals.h"
 #include "StandIn/Log.h"
 
+#include "KestovanText/Path.h"
+#include "KestovanText/Utf.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -45,8 +49,8 @@ namespace
 #endif
 		char Buffer[64];
 		std::snprintf(Buffer, sizeof(Buffer), "[%04d.%02d.%02d-%02d.%02d.%02d:%03d][%3d]", Local.tm_year + 1900,
-			Local.tm_mon + 1, Local.tm_mday, Local.tm_hour, Local.tm_min, Local.tm_sec, Millis,
-			int32(GFrameCounter % 1000));
+					  Local.tm_mon + 1, Local.tm_mday, Local.tm_hour, Local.tm_min, Local.tm_sec, Millis,
+					  int32(GFrameCounter % 1000));
 		return Buffer;
 	}
 } // namespace
@@ -77,9 +81,9 @@ const TCHAR* ToString(ELogVerbosity::Type Verbosity)
 }
 
 FLogCategoryBase::FLogCategoryBase(const TCHAR* CategoryName, ELogVerbosity::Type InDefaultVerbosity,
-	ELogVerbosity::Type InCompileTimeVerbosity)
-	: Verbosity(InDefaultVerbosity), DefaultVerbosity(InDefaultVerbosity),
-	  CompileTimeVerbosity(InCompileTimeVerbosity), CategoryFName(CategoryName)
+								   ELogVerbosity::Type InCompileTimeVerbosity)
+	: Verbosity(InDefaultVerbosity), DefaultVerbosity(InDefaultVerbosity), CompileTimeVerbosity(InCompileTimeVerbosity),
+	  CategoryFName(CategoryName)
 {
 	FLogState& State = GetState();
 	std::lock_guard<std::recursive_mutex> Lock(State.Mutex);
@@ -108,12 +112,12 @@ void FLogCategoryBase::SetVerbosity(ELogVerbosity::Type NewVerbosity)
 }
 
 void FMsg::LogText(const ANSICHAR* File, int32 Line, const FName& Category, ELogVerbosity::Type Verbosity,
-	const TCHAR* Text)
+				   const TCHAR* Text)
 {
 	(void)File;
 	(void)Line;
 	const FLogLine LogLine{Category.ToString(), ELogVerbosity::Type(Verbosity & ELogVerbosity::VerbosityMask),
-		FString(Text), IsInGameThread()};
+						   FString(Text), IsInGameThread()};
 	const std::string ConsoleText = StandInToUtf8(FStandInLog::FormatConsoleLine(LogLine));
 
 	FLogState& State = GetState();
@@ -166,7 +170,13 @@ bool FStandInLog::SetFile(const FString& Path)
 	{
 		return true;
 	}
-	State.File = std::fopen(StandInToUtf8(Path).c_str(), "w");
+	const std::filesystem::path File =
+		Kestovan::Text::PathFromUtf8(Kestovan::Text::Utf16ToUtf8(*Path, size_t(Path.Len())));
+#if PLATFORM_WINDOWS
+	State.File = _wfopen(File.c_str(), L"w");
+#else
+	State.File = std::fopen(File.c_str(), "w");
+#endif
 	if (State.File)
 	{
 		State.FilePath = Path;

@@ -5,6 +5,9 @@
 #include "Logging/LogMacros.h"
 #include "Misc/Paths.h"
 
+#include "KestovanText/Path.h"
+#include "KestovanText/Utf.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -91,7 +94,9 @@ namespace
 
 	std::filesystem::path ToPath(const FString& Filename)
 	{
-		return std::filesystem::path(Filename.GetStdString());
+		// The shared conversion: an unpaired surrogate in the name becomes U+FFFD, where the standard
+		// library would throw and the engine's text conversion would give "?".
+		return Kestovan::Text::PathFromUtf8(Kestovan::Text::Utf16ToUtf8(*Filename, size_t(Filename.Len())));
 	}
 
 	FILE* OpenFile(const std::filesystem::path& Path, const char* Mode)
