@@ -203,12 +203,18 @@ namespace KestovanBench
 	{
 		constexpr size_t CaseWidth = 30, SubjectWidth = 24, ReferenceWidth = 30, RatioWidth = 8, SpreadWidth = 14;
 		std::string Group;
+		std::vector<std::string> Shown; // the subjects and references in the table, for its legend
 		for (const auto& [Name, Figure] : AllFigures())
 		{
 			const auto Found = Collected.find(Name);
 			if (Found == Collected.end())
 			{
 				continue; // filtered out
+			}
+			Shown.push_back(Figure.Subject);
+			for (const FReference& Reference : Figure.References)
+			{
+				Shown.push_back(Reference.Name);
 			}
 			const FCollected& Data = Found->second;
 			if (Figure.Group != Group)
@@ -270,13 +276,19 @@ namespace KestovanBench
 							ThreeDigits(Median(Values(DetailCounter(Detail.Counter)))).c_str());
 			}
 		}
-		if (!Legend().empty())
+		bool bLegend = false;
+		for (const auto& [Name, Text] : Legend())
 		{
-			std::printf("\nSubjects and references:\n");
-			for (const auto& [Name, Text] : Legend())
+			if (std::find(Shown.begin(), Shown.end(), Name) == Shown.end())
 			{
-				std::printf("  %s: %s\n", Name.c_str(), Text.c_str());
+				continue;
 			}
+			if (!bLegend)
+			{
+				std::printf("\nSubjects and references:\n");
+				bLegend = true;
+			}
+			std::printf("  %s: %s\n", Name.c_str(), Text.c_str());
 		}
 		std::fflush(stdout);
 	}
