@@ -278,8 +278,8 @@ namespace KestovanBench
 
 	void RegisterReceiveFigures(const FSettings& Settings)
 	{
-		DescribeReference("library", "the staged KestovanSocket.dll loaded by path (dlopen, local scope) with a "
-									 "camera and a model subscription under every id; its callbacks count");
+		DescribeReference("library", "the staged KestovanSocket.dll loaded by path (dlopen with local scope), as "
+									 "the plug-in loads it");
 		DescribeReference("raw reader", "our reader of the same frames from the same sender: 256 KiB reads, each "
 										"frame split and decoded in place and the same callback called; no id "
 										"lookup, no UTF-8 check");
@@ -290,7 +290,9 @@ namespace KestovanBench
 			for (const size_t IdBytes : {size_t(2), size_t(16), size_t(36), size_t(256)})
 			{
 				FFigure Figure;
-				Figure.Group = "Library receive: callbacks per second, camera and model updates in turn";
+				Figure.Group =
+					"Library receive: callbacks per second; camera and model updates in turn, both kept under "
+					"every id";
 				Figure.Case = CaseName(IdCount, IdBytes);
 				Figure.Subject = "library";
 				Figure.References.push_back(
