@@ -4,8 +4,8 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -13,8 +13,27 @@ extern char** environ;
 
 namespace KestovanBench
 {
+	namespace
+	{
+		// The process's high-water mark of resident memory, or 0 once it has none (a zombie).
+		uint64_t HighWaterBytes(int Pid)
+		{
+			std::ifstream Status("/proc/" + std::to_string(Pid) + "/status");
+			std::string Line;
+			while (std::getline(Status, Line))
+			{
+				if (Line.rfind("VmHWM:", 0) == 0)
+				{
+					return std::stoull(Line.substr(6)) * 1024u; // given in kB
+				}
+			}
+			return 0;
+		}
+	} // namespace
+
 	FChildProcess::~FChildProcess()
 	{
+		StopSampling();
 		if (Pid > 0)
 		{
 			::kill(Pid, SIGKILL);
@@ -47,6 +66,21 @@ namespace KestovanBench
 			return false;
 		}
 		Pid = Child;
+		PeakBytes.store(0);
+		bSampling.store(true);
+		Sampler = std::thread(
+			[this, Child]
+			{
+				while (bSampling.load())
+				{
+					const uint64_t Bytes = HighWaterBytes(Child);
+					if (Bytes > PeakBytes.load())
+					{
+						PeakBytes.store(Bytes);
+					}
+					std::this_thread::sleep_for(std::chrono::milliseconds(2));
+				}
+			});
 		return true;
 	}
 
@@ -59,19 +93,23 @@ namespace KestovanBench
 		const auto Until = std::chrono::steady_clock::now() + Patience;
 		for (;;)
 		{
-			int Status = 0;
-			rusage Usage{};
-			const pid_t Done = ::wait4(Pid, &Status, WNOHANG, &Usage);
-			if (Done == Pid)
+			// Seen ended but not reaped yet, so the sampler cannot read a process that took its id.
+			siginfo_t Info{};
+			const int Seen = ::waitid(P_PID, id_t(Pid), &Info, WEXITED | WNOHANG | WNOWAIT);
+			if (Seen == 0 && Info.si_pid == Pid)
 			{
+				StopSampling();
+				int Status = 0;
+				::waitpid(Pid, &Status, 0);
 				Pid = -1;
 				FChildEnd End;
 				End.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
-				End.PeakResidentBytes = uint64_t(Usage.ru_maxrss) * 1024u; // kilobytes on Linux
+				End.PeakResidentBytes = PeakBytes.load();
 				return End;
 			}
-			if (Done < 0 && errno != EINTR)
+			if (Seen < 0 && errno != EINTR)
 			{
+				StopSampling();
 				Pid = -1;
 				return std::nullopt;
 			}
@@ -80,6 +118,15 @@ namespace KestovanBench
 				return std::nullopt;
 			}
 			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+		}
+	}
+
+	void FChildProcess::StopSampling()
+	{
+		bSampling.store(false);
+		if (Sampler.joinable())
+		{
+			Sampler.join();
 		}
 	}
 } // namespace KestovanBench

@@ -2,12 +2,18 @@
 // tests' process helper does not report). Standard input is the null device; standard output and
 // error go to the files given. The child is killed and reaped, by its own id, if it is still running
 // when this goes.
+//
+// The peak is the child's own high-water mark (VmHWM), sampled from /proc every few milliseconds
+// while it runs. wait4's ru_maxrss would not do: the child starts as a copy of this process, whose
+// own high-water mark the kernel carries over into the child's at exec.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace KestovanBench
@@ -32,6 +38,11 @@ namespace KestovanBench
 		std::optional<FChildEnd> Wait(std::chrono::milliseconds Patience);
 
 	private:
+		void StopSampling();
+
 		int Pid = -1;
+		std::thread Sampler;
+		std::atomic<bool> bSampling{false};
+		std::atomic<uint64_t> PeakBytes{0};
 	};
 } // namespace KestovanBench
