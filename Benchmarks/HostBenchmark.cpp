@@ -6,8 +6,9 @@
 //  - FUpdateSender (UpdateSender.h): our controller side on a port of its own; hand the port to
 //    the host through KESTOVAN_PORT. For the real controller, FControllerRun (ControllerRun.h).
 //  - FChildProcess (ChildProcess.h): runs the host and reports its peak resident size.
-//  - the library's callback rate for the same stream: MeasureLibrary in ReceiveBenchmark.cpp
-//    (expose it through a header when a second file needs it).
+//  - LibraryReceive.h: MakeUpdateStream(Ids, Frames) builds the stream for the host's actors'
+//    ids, and MeasureLibraryReceive(Stream, Rate, Error) gives the library's callback rate for it,
+//    the whole road's reference.
 //  - SetMeasured (Figures.h): the subject's value and each reference's, for one run; SetDetail for
 //    a figure's notes (the hand-off share and the worst delay in frames). Add KestovanHost to the
 //    dependencies in CMakeLists.txt.

@@ -3,155 +3,19 @@
 // same sender and against the raw loopback stream of the same bytes.
 
 #include "Figures.h"
+#include "LibraryReceive.h"
 #include "Loopback.h"
 #include "Settings.h"
-#include "SocketLibraryBinding.h"
 #include "UpdateSender.h"
 
-#include <atomic>
 #include <cstring>
-#include <thread>
+#include <memory>
+#include <optional>
 
 namespace KestovanBench
 {
 	namespace
 	{
-		// Counted by the callbacks on the library thread (or on the raw reader's thread); read by
-		// the benchmark once Done is set or the thread is gone.
-		uint64_t Delivered = 0;
-		uint64_t Expected = 0;
-		FClock::time_point LastDelivery;
-		std::atomic<bool> Done{false};
-
-		void Count()
-		{
-			if (++Delivered == Expected)
-			{
-				LastDelivery = FClock::now();
-				Done.store(true, std::memory_order_release);
-			}
-		}
-
-		__attribute__((noinline)) void OnCamera(const char*, float, float, float, float, float, float, float, float,
-												float, float, float, float, float)
-		{
-			Count();
-		}
-
-		__attribute__((noinline)) void OnModel(const char*, int32_t, float, float, float, float, float, float, float,
-											   float, float, float, float, float)
-		{
-			Count();
-		}
-
-		void ResetCount(uint64_t Frames)
-		{
-			Delivered = 0;
-			Expected = Frames;
-			Done.store(false);
-		}
-
-		const std::array<float, 12> Box = {-50.0f, -50.0f, 0.0f, 100.0f, 0.0f, 0.0f,
-										   0.0f,   100.0f, 0.0f, 0.0f,	 0.0f, 80.5f};
-
-		// The stream of one figure: a cycle of update frames sent Repeats times, and the
-		// subscriptions a client makes first.
-		struct FStream
-		{
-			std::vector<std::string> Ids;
-			std::vector<uint8_t> Cycle;
-			uint64_t CycleFrames = 0;
-			uint64_t Repeats = 0;
-			std::vector<uint8_t> Subscriptions;
-			size_t SubscriptionCount = 0;
-			size_t FrameBytes = 0;
-
-			uint64_t Frames() const { return CycleFrames * Repeats; }
-		};
-
-		FStream MakeStream(size_t IdCount, size_t IdBytes, uint64_t TargetFrames)
-		{
-			FStream Stream;
-			Stream.Ids = MakeIds(IdCount, IdBytes);
-			Stream.FrameBytes = UpdateFrameBytesWithoutId + IdBytes;
-			// Long enough that the sender hands the system big writes even for one id.
-			while (Stream.Cycle.size() < 256 * 1024)
-			{
-				for (size_t I = 0; I < Stream.Ids.size(); ++I)
-				{
-					const float X = float(I) * 1.5f;
-					AppendCameraUpdate(Stream.Cycle, Stream.Ids[I],
-									   {X, -500.0f, 200.0f, 90.0f, -10.0f, 0.0f, 75.0f, 0, 0, 0, 0, 0, 0});
-					AppendModelUpdate(Stream.Cycle, Stream.Ids[I], 1,
-									  {X, 20.0f, 0.0f, 0.0f, 45.0f, 0.0f, 0, 0, 0, 0, 0, 0});
-					Stream.CycleFrames += 2;
-				}
-			}
-			Stream.Repeats = (TargetFrames + Stream.CycleFrames - 1) / Stream.CycleFrames;
-			for (const std::string& Id : Stream.Ids)
-			{
-				AppendSubscription(Stream.Subscriptions, EFrameType::SubscribeCamera, Id, "CameraActor", Box);
-				AppendSubscription(Stream.Subscriptions, EFrameType::SubscribeModel, Id, "StaticMeshActor", Box);
-				Stream.SubscriptionCount += 2;
-			}
-			return Stream;
-		}
-
-		bool WaitForDone(std::chrono::seconds Patience)
-		{
-			const auto Until = FClock::now() + Patience;
-			while (!Done.load(std::memory_order_acquire))
-			{
-				if (FClock::now() >= Until)
-				{
-					return false;
-				}
-				std::this_thread::sleep_for(std::chrono::milliseconds(1));
-			}
-			return true;
-		}
-
-		bool MeasureLibrary(const FStream& Stream, double& OutRate, std::string& OutError)
-		{
-			FSocketLibrary& Library = FSocketLibrary::Get();
-			if (!Library.Error.empty())
-			{
-				OutError = Library.Error;
-				return false;
-			}
-			FUpdateSender Sender(Stream.Cycle, Stream.Repeats, Stream.SubscriptionCount);
-			if (!Sender.Valid())
-			{
-				OutError = Sender.Error();
-				return false;
-			}
-			KestovanTest::SetEnvironment("KESTOVAN_PORT", std::to_string(Sender.Port()));
-			Library.EmptyLists();
-			for (const std::string& Id : Stream.Ids)
-			{
-				Library.SubscribeCamera(Id.c_str(), "CameraActor", &OnCamera);
-				Library.SubscribeModel(Id.c_str(), "StaticMeshActor", Box[0], Box[1], Box[2], Box[3], Box[4], Box[5],
-									   Box[6], Box[7], Box[8], Box[9], Box[10], Box[11], &OnModel);
-			}
-			ResetCount(Stream.Frames());
-			Library.Connect("BENCH", "bench");
-			const bool bDone = WaitForDone(std::chrono::seconds(120));
-			Library.Disconnect();
-			Library.EmptyLists();
-			FClock::time_point Start;
-			std::string SenderError;
-			const bool bStreamed = Sender.Finish(Start, SenderError);
-			if (!bDone || !bStreamed)
-			{
-				OutError = "the library delivered " + std::to_string(Delivered) + " of " +
-						   std::to_string(Stream.Frames()) + " updates" +
-						   (SenderError.empty() ? std::string() : " (" + SenderError + ")");
-				return false;
-			}
-			OutRate = Rate(double(Stream.Frames()), Start, LastDelivery);
-			return true;
-		}
-
 		// What a lean receiver does per frame: split it, decode the id and numbers in place (the id
 		// terminated in the buffer over the first number, already copied out) and call back. No
 		// lookup and no UTF-8 check, which the library needs on top.
@@ -160,7 +24,7 @@ namespace KestovanBench
 		{
 			std::vector<uint8_t> Buffer(256 * 1024);
 			size_t Filled = 0;
-			while (!Done.load(std::memory_order_relaxed))
+			while (!IsDeliveryDone())
 			{
 				const ptrdiff_t Count = Socket.Receive(Buffer.data() + Filled, Buffer.size() - Filled, OutError);
 				if (Count <= 0)
@@ -229,7 +93,7 @@ namespace KestovanBench
 			Bytes,	 // the raw stream
 		};
 
-		bool MeasureRaw(const FStream& Stream, ERawReader Kind, double& OutRate, std::string& OutError)
+		bool MeasureRaw(const FUpdateStream& Stream, ERawReader Kind, double& OutRate, std::string& OutError)
 		{
 			FUpdateSender Sender(Stream.Cycle, Stream.Repeats, Stream.SubscriptionCount);
 			if (!Sender.Valid())
@@ -244,17 +108,17 @@ namespace KestovanBench
 			{
 				return false;
 			}
-			ResetCount(Stream.Frames());
+			ResetDeliveries(Stream.Frames());
 			bool bRead = false;
 			FClock::time_point End;
 			if (Kind == ERawReader::Parsing)
 			{
-				bRead = ReadAndDeliver(Client, &OnCamera, &OnModel, OutError);
-				End = LastDelivery;
+				bRead = ReadAndDeliver(Client, &OnCameraUpdate, &OnModelUpdate, OutError);
+				End = LastDelivery();
 			}
 			else
 			{
-				bRead = ReadBytes(Client, Stream.Frames() * Stream.FrameBytes, OutError);
+				bRead = ReadBytes(Client, Stream.Bytes(), OutError);
 				End = FClock::now();
 			}
 			SayGoodbyeAndDrain(Client, std::chrono::seconds(2));
@@ -299,14 +163,14 @@ namespace KestovanBench
 					{"raw reader", IdBytes <= 36 ? std::optional<FGoal>(FGoal{0.7, true}) : std::nullopt});
 				Figure.References.push_back({"raw stream", std::nullopt});
 				const uint64_t Frames = Settings.Scaled(IdBytes <= 36 ? 2000000 : 1000000);
-				auto Stream = std::make_shared<std::optional<FStream>>();
+				auto Stream = std::make_shared<std::optional<FUpdateStream>>();
 				AddFigure(
 					"receive/ids:" + std::to_string(IdCount) + "/id_bytes:" + std::to_string(IdBytes), Figure,
 					[=](benchmark::State& State)
 					{
 						if (!*Stream)
 						{
-							*Stream = MakeStream(IdCount, IdBytes, Frames);
+							*Stream = MakeUpdateStream(MakeIds(IdCount, IdBytes), Frames);
 						}
 						// The references before and after the library, so that a change of load
 						// during the run weighs on both sides.
@@ -314,7 +178,7 @@ namespace KestovanBench
 						std::string Error;
 						if (!MeasureRaw(**Stream, ERawReader::Parsing, Reader[0], Error) ||
 							!MeasureRaw(**Stream, ERawReader::Bytes, Raw[0], Error) ||
-							!MeasureLibrary(**Stream, Library, Error) ||
+							!MeasureLibraryReceive(**Stream, Library, Error) ||
 							!MeasureRaw(**Stream, ERawReader::Bytes, Raw[1], Error) ||
 							!MeasureRaw(**Stream, ERawReader::Parsing, Reader[1], Error))
 						{

@@ -31,9 +31,6 @@ namespace KestovanBench
 
 	constexpr size_t FrameHeaderBytes = 4;	// the u32 length before the type byte
 	constexpr size_t MaxFrameBytes = 16384; // type byte and payload
-	// Header, type, id length and the 52 bytes of numbers (13 floats, or visible and 12 floats):
-	// a camera and a model update of the same id have the same size.
-	constexpr size_t UpdateFrameBytesWithoutId = FrameHeaderBytes + 1 + 2 + 52;
 
 	void AppendHello(std::vector<uint8_t>& Out, std::string_view Section, std::string_view Project);
 	void AppendWelcome(std::vector<uint8_t>& Out);
