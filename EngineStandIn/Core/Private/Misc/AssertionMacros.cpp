@@ -1,7 +1,8 @@
 #include "Misc/AssertionMacros.h"
 
 #include "Containers/StringConv.h"
-#include "StandIn/Log.h"
+#include "CoreStandInHooks.h"
+#include "Logging/LogMacros.h"
 
 #include <atomic>
 #include <cstdio>
@@ -30,7 +31,7 @@ void FDebug::AssertFailed(const char* Expr, const char* File, int32 Line, const 
 	const std::string Text = Describe("Assertion failed", Expr, File, Line, Message);
 	std::fprintf(stderr, "%s\n", Text.c_str());
 	std::fflush(stderr);
-	FStandInLog::Flush();
+	CoreStandInHooks::FlushLog();
 	std::abort();
 }
 

@@ -4,10 +4,10 @@
 #include "Internationalization/Internationalization.h"
 #include "Logging/LogMacros.h"
 #include "Misc/App.h"
-#include "StandIn/MessageDialogSpy.h"
+#include "CoreStandInHooks.h"
 
+#include <atomic>
 #include <cstdio>
-#include <vector>
 
 #if PLATFORM_WINDOWS
 #include "Windows/AllowWindowsPlatformTypes.h"
@@ -22,17 +22,7 @@ DEFINE_LOG_CATEGORY_STATIC(LogMessageDialog, Log, All);
 
 namespace
 {
-	struct FSpies
-	{
-		std::mutex Mutex;
-		std::vector<FMessageDialogSpy*> Live;
-	};
-
-	FSpies& GetSpies()
-	{
-		static FSpies* Spies = new FSpies; // outlives static destructors that may still open dialogs
-		return *Spies;
-	}
+	std::atomic<CoreStandInHooks::FMessageDialogHook> GMessageDialogHook{nullptr};
 
 #if PLATFORM_WINDOWS
 	EAppReturnType::Type ShowMessageBox(EAppMsgType::Type MessageType, const FString& Text, const FString& Title)
@@ -111,75 +101,9 @@ namespace
 #endif
 } // namespace
 
-FMessageDialogSpy::FMessageDialogSpy()
+void CoreStandInHooks::SetMessageDialogHook(FMessageDialogHook Hook)
 {
-	FSpies& Spies = GetSpies();
-	std::lock_guard<std::mutex> Lock(Spies.Mutex);
-	Spies.Live.push_back(this);
-}
-
-FMessageDialogSpy::~FMessageDialogSpy()
-{
-	FSpies& Spies = GetSpies();
-	std::lock_guard<std::mutex> Lock(Spies.Mutex);
-	for (auto It = Spies.Live.begin(); It != Spies.Live.end(); ++It)
-	{
-		if (*It == this)
-		{
-			Spies.Live.erase(It);
-			break;
-		}
-	}
-}
-
-TArray<FShownMessageDialog> FMessageDialogSpy::GetDialogs() const
-{
-	std::lock_guard<std::mutex> Lock(Mutex);
-	return Dialogs;
-}
-
-int32 FMessageDialogSpy::Num() const
-{
-	std::lock_guard<std::mutex> Lock(Mutex);
-	return Dialogs.Num();
-}
-
-void FMessageDialogSpy::Clear()
-{
-	std::lock_guard<std::mutex> Lock(Mutex);
-	Dialogs.Reset();
-}
-
-void FMessageDialogSpy::SetOnShown(TFunction<void(const FShownMessageDialog&)> InOnShown)
-{
-	std::lock_guard<std::mutex> Lock(Mutex);
-	OnShown = std::move(InOnShown);
-}
-
-bool FMessageDialogSpy::RecordWithAll(const FShownMessageDialog& Dialog)
-{
-	TArray<TFunction<void(const FShownMessageDialog&)>> Hooks;
-	bool bAny = false;
-	{
-		FSpies& Spies = GetSpies();
-		std::lock_guard<std::mutex> Lock(Spies.Mutex);
-		for (FMessageDialogSpy* Spy : Spies.Live)
-		{
-			std::lock_guard<std::mutex> SpyLock(Spy->Mutex);
-			Spy->Dialogs.Add(Dialog);
-			if (Spy->OnShown)
-			{
-				Hooks.Add(Spy->OnShown);
-			}
-		}
-		bAny = !Spies.Live.empty();
-	}
-	// Outside the locks, so that a hook may look at the spies.
-	for (const TFunction<void(const FShownMessageDialog&)>& Hook : Hooks)
-	{
-		Hook(Dialog);
-	}
-	return bAny;
+	GMessageDialogHook.store(Hook);
 }
 
 EAppReturnType::Type FMessageDialog::GetUnattendedAnswer(EAppMsgType::Type MessageType)
@@ -207,26 +131,24 @@ FText FMessageDialog::GetDefaultTitle()
 
 EAppReturnType::Type FMessageDialog::Open(EAppMsgType::Type MessageType, const FText& Message, const FText* OptTitle)
 {
-	FShownMessageDialog Dialog;
-	Dialog.Type = MessageType;
-	Dialog.Text = Message.ToString();
-	Dialog.Title = (OptTitle ? *OptTitle : GetDefaultTitle()).ToString();
-	Dialog.bDefaultTitle = OptTitle == nullptr;
-	Dialog.Answer = GetUnattendedAnswer(MessageType);
+	const FString Text = Message.ToString();
+	const FString Title = (OptTitle ? *OptTitle : GetDefaultTitle()).ToString();
+	const EAppReturnType::Type Answer = GetUnattendedAnswer(MessageType);
 
-	const bool bSpied = FMessageDialogSpy::RecordWithAll(Dialog);
+	const CoreStandInHooks::FMessageDialogHook Hook = GMessageDialogHook.load();
+	const bool bSpied = Hook && Hook(MessageType, Text, Title, OptTitle == nullptr, Answer);
 	bool bUnattended = bSpied || FApp::IsUnattended();
 #if !PLATFORM_WINDOWS
 	bUnattended = bUnattended || !IsStandardInputATerminal();
 #endif
 	if (bUnattended)
 	{
-		UE_LOG(LogMessageDialog, Display, TEXT("%s"), *Dialog.Text);
-		return Dialog.Answer;
+		UE_LOG(LogMessageDialog, Display, TEXT("%s"), *Text);
+		return Answer;
 	}
 #if PLATFORM_WINDOWS
-	return ShowMessageBox(MessageType, Dialog.Text, Dialog.Title);
+	return ShowMessageBox(MessageType, Text, Title);
 #else
-	return ShowOnTerminal(MessageType, Dialog.Text, Dialog.Title);
+	return ShowOnTerminal(MessageType, Text, Title);
 #endif
 }

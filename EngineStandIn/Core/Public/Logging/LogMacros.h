@@ -47,7 +47,7 @@ struct CORE_API FMsg
 						  std::is_same<std::remove_cv_t<std::remove_extent_t<std::remove_reference_t<decltype(Format)>>>, \
 							  TCHAR>::value,                                                                           \
 			"Formatting string must be a TCHAR array.");                                                               \
-		if constexpr ((ELogVerbosity::Verbosity & ELogVerbosity::VerbosityMask) <=                                    \
+		if ((ELogVerbosity::Verbosity & ELogVerbosity::VerbosityMask) <=                                    \
 					  std::decay_t<decltype(CategoryName)>::CompileTimeVerbosity)                                      \
 		{                                                                                                              \
 			if (ELogVerbosity::Verbosity == ELogVerbosity::Fatal ||                                                   \

@@ -132,4 +132,3 @@ private:
 	}
 };
 
-inline const FQuat FQuat::Identity(0.f, 0.f, 0.f, 1.f);

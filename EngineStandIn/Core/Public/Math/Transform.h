@@ -96,4 +96,3 @@ private:
 	}
 };
 
-inline const FTransform FTransform::Identity;

@@ -1,0 +1,14 @@
+// What StandIn/ asks of the object system: the engine's exit purge and a count of the live objects.
+// Only CoreUObject and StandIn/ see this folder; game thread only.
+#pragma once
+
+#include "CoreTypes.h"
+
+namespace CoreUObjectStandInHooks
+{
+	// BeginDestroy, then FinishDestroy, then destruction for every object but the reflection
+	// objects and the transient package; the object system stops until the next
+	// ProcessNewlyLoadedUObjects.
+	COREUOBJECT_API void PurgeAllObjects();
+	COREUOBJECT_API int32 GetNumLiveObjects();
+} // namespace CoreUObjectStandInHooks
