@@ -160,13 +160,17 @@ def property_flags(specifiers, access):
     return flags
 
 
-def strip_comments(text):
-    """Replaces comments by spaces, keeping every line break so that line numbers hold."""
+def strip_comments(text, strings=True):
+    """Blanks comments (and, with strings, the insides of string and character literals), keeping
+    every line break so that line numbers hold."""
 
     def blank(match):
-        return re.sub(r"[^\n]", " ", match.group(0))
+        found = match.group(0)
+        if found[0] in "\"'":
+            return found[0] + re.sub(r"[^\n]", " ", found[1:-1]) + found[-1] if strings else found
+        return re.sub(r"[^\n]", " ", found)
 
-    return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', lambda m: m.group(0) if m.group(0).startswith('"') else blank(m), text, flags=re.S)
+    return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', blank, text, flags=re.S)
 
 
 def split_specifiers(text, path, line):
@@ -345,9 +349,9 @@ def parse_header(path, text):
                                                         property_flags(specifiers, access)))
             position = end + declaration.end()
             continue
-        what = macro if macro in KNOWN_UNREAD or macro.startswith("GENERATED_") else macro
         if macro in KNOWN_UNREAD or macro.startswith("GENERATED_"):
-            raise HeaderError(path, line, "cannot read %s(...): only UCLASS, GENERATED_BODY and UPROPERTY are read" % what)
+            raise HeaderError(path, line,
+                              "cannot read %s(...): only UCLASS, GENERATED_BODY and UPROPERTY are read" % macro)
         # Any other call that merely looks like a macro (UE_LOG, a U-prefixed function) is code.
         position = match.end()
     if pending_class is not None:
@@ -357,7 +361,7 @@ def parse_header(path, text):
     if not classes:
         raise HeaderError(path, 1, "no UCLASS in a reflected header")
     include = '#include "%s.generated.h"' % os.path.splitext(os.path.basename(path))[0]
-    includes = [m for m in re.finditer(r'^\s*#\s*include\s+[<"][^>"]+[>"]', code, re.M)]
+    includes = list(re.finditer(r'^\s*#\s*include\s+[<"][^>"]+[>"]', strip_comments(text, strings=False), re.M))
     if not includes or includes[-1].group(0).strip() != include:
         raise HeaderError(path, 1, "the last include must be %s" % include)
     return classes
