@@ -13,6 +13,7 @@
 #include "Misc/Paths.h"
 #include "StandIn/EngineLoop.h"
 #include "StandIn/Log.h"
+#include "StandIn/String.h"
 
 #include <atomic>
 #include <chrono>
@@ -198,7 +199,7 @@ int main(int Argc, char** Argv)
 	FPaths::SetProjectFilePath(Options.ProjectFile);
 	const FString LogFile = FPaths::GameLogDir() + TEXT("KestovanHost.log");
 	std::error_code Ignored;
-	std::filesystem::create_directories(std::filesystem::path(FPaths::GameLogDir().GetStdString()), Ignored);
+	std::filesystem::create_directories(std::filesystem::path(StandInToStdString(FPaths::GameLogDir())), Ignored);
 	if (!FStandInLog::SetFile(LogFile))
 	{
 		std::fprintf(stderr, "KestovanHost: cannot write the log file %s\n", StandInToUtf8(LogFile).c_str());

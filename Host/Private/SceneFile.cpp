@@ -6,6 +6,7 @@
 #include "Engine/World.h"
 #include "Math/Transform.h"
 #include "StandIn/SceneBuilder.h"
+#include "StandIn/String.h"
 #include "UObject/UObjectGlobals.h"
 
 #include <nlohmann/json.hpp>
@@ -182,7 +183,7 @@ namespace
 bool ReadSceneFile(const FString& Path, FScene& OutScene, FString& OutError)
 {
 	const std::string FileName = StandInToUtf8(Path);
-	std::ifstream Stream(std::filesystem::path(Path.GetStdString()), std::ios::binary | std::ios::ate);
+	std::ifstream Stream(std::filesystem::path(StandInToStdString(Path)), std::ios::binary | std::ios::ate);
 	if (!Stream)
 	{
 		OutError = FString::Printf(TEXT("%s: cannot be read"), *Path);

@@ -6,6 +6,7 @@
 
 #include "CoreTypes.h"
 #include "Containers/UnrealString.h"
+#include "Async/TaskGraphInterfaces.h"
 #include "Logging/LogVerbosity.h"
 #include "Misc/MessageDialog.h"
 
@@ -37,4 +38,9 @@ namespace CoreStandInHooks
 	// Runs for every name looked up with FPlatformProcess::GetDllExport.
 	using FDllExportHook = void (*)(const TCHAR* Name);
 	CORE_API void SetDllExportHook(FDllExportHook Hook);
+
+	// The game thread's queue: its length, and dropping its work unrun as the engine does with work
+	// pending at shut-down. Game thread only.
+	CORE_API int32 GetNumQueuedTasks(ENamedThreads::Type Thread);
+	CORE_API void DiscardQueuedTasks(ENamedThreads::Type Thread);
 } // namespace CoreStandInHooks

@@ -91,7 +91,7 @@ namespace
 
 	std::filesystem::path ToPath(const FString& Filename)
 	{
-		return std::filesystem::path(Filename.GetStdString());
+		return std::filesystem::path(std::basic_string<TCHAR>(*Filename, Filename.Len()));
 	}
 
 	FILE* OpenFile(const std::filesystem::path& Path, const char* Mode)
@@ -205,7 +205,7 @@ void FConfigCacheIni::InitializeConfigSystem()
 
 FConfigCacheIni::FConfigFile& FConfigCacheIni::FindOrLoad(const FString& Filename)
 {
-	std::unique_ptr<FConfigFile>& Slot = Files[Filename.GetStdString()];
+	std::unique_ptr<FConfigFile>& Slot = Files[std::basic_string<TCHAR>(*Filename, Filename.Len())];
 	if (Slot)
 	{
 		return *Slot;

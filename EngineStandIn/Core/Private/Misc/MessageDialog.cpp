@@ -24,6 +24,8 @@ namespace
 {
 	std::atomic<CoreStandInHooks::FMessageDialogHook> GMessageDialogHook{nullptr};
 
+	EAppReturnType::Type GetUnattendedAnswer(EAppMsgType::Type MessageType);
+
 #if PLATFORM_WINDOWS
 	EAppReturnType::Type ShowMessageBox(EAppMsgType::Type MessageType, const FString& Text, const FString& Title)
 	{
@@ -67,7 +69,7 @@ namespace
 				return EAppReturnType::Continue;
 			default:
 				// The box could not be shown: answer as nobody would have.
-				return FMessageDialog::GetUnattendedAnswer(MessageType);
+				return GetUnattendedAnswer(MessageType);
 		}
 	}
 #else
@@ -96,7 +98,7 @@ namespace
 				break;
 			}
 		}
-		return FMessageDialog::GetUnattendedAnswer(MessageType);
+		return GetUnattendedAnswer(MessageType);
 	}
 #endif
 } // namespace
@@ -106,23 +108,28 @@ void CoreStandInHooks::SetMessageDialogHook(FMessageDialogHook Hook)
 	GMessageDialogHook.store(Hook);
 }
 
-EAppReturnType::Type FMessageDialog::GetUnattendedAnswer(EAppMsgType::Type MessageType)
+namespace
 {
-	switch (MessageType)
+	// The answer that an unattended dialog of this type gives: Ok for Ok, No for YesNo and
+	// YesNoYesAllNoAll, Cancel for OkCancel, YesNoCancel and CancelRetryContinue, else Yes.
+	EAppReturnType::Type GetUnattendedAnswer(EAppMsgType::Type MessageType)
 	{
-		case EAppMsgType::Ok:
-			return EAppReturnType::Ok;
-		case EAppMsgType::YesNo:
-		case EAppMsgType::YesNoYesAllNoAll:
-			return EAppReturnType::No;
-		case EAppMsgType::OkCancel:
-		case EAppMsgType::YesNoCancel:
-		case EAppMsgType::CancelRetryContinue:
-			return EAppReturnType::Cancel;
-		default:
-			return EAppReturnType::Yes;
+		switch (MessageType)
+		{
+			case EAppMsgType::Ok:
+				return EAppReturnType::Ok;
+			case EAppMsgType::YesNo:
+			case EAppMsgType::YesNoYesAllNoAll:
+				return EAppReturnType::No;
+			case EAppMsgType::OkCancel:
+			case EAppMsgType::YesNoCancel:
+			case EAppMsgType::CancelRetryContinue:
+				return EAppReturnType::Cancel;
+			default:
+				return EAppReturnType::Yes;
+		}
 	}
-}
+} // namespace
 
 FText FMessageDialog::GetDefaultTitle()
 {

@@ -251,8 +251,6 @@ public:
 		return Result;
 	}
 
-	const std::basic_string<TCHAR>& GetStdString() const { return Data; }
-
 	auto begin() { return Data.begin(); }
 	auto end() { return Data.end(); }
 	auto begin() const { return Data.begin(); }
