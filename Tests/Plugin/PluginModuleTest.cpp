@@ -117,7 +117,8 @@ TEST_F(PluginModuleTest, ShutDownClosesReleasesAndWritesThePendingSetting)
 	EXPECT_FALSE(IsSocketLibraryLoaded());
 	EXPECT_EQ(KestovanSocket::disconnect, nullptr);
 	// Flushed to disk, not only set in the cache.
-	const std::string Written = KestovanTest::ReadFile(KestovanTest::fs::path(StandInToStdString(GEditorPerProjectIni)));
+	const std::string Written =
+		KestovanTest::ReadFile(KestovanTest::fs::path(StandInToStdString(GEditorPerProjectIni)));
 	EXPECT_NE(Written.find("[/Script/UnrealEd.EditorPerProjectUserSettings]"), std::string::npos) << Written;
 	EXPECT_NE(Written.find("bThrottleCPUWhenNotForeground=False"), std::string::npos) << Written;
 	bool bValue = true;

@@ -15,7 +15,8 @@ namespace
 
 	std::string Describe(const char* Kind, const char* Expr, const char* File, int32 Line, const TCHAR* Message)
 	{
-		std::string Text = std::string(Kind) + ": " + Expr + " [File:" + File + "] [Line: " + std::to_string(Line) + "]";
+		std::string Text =
+			std::string(Kind) + ": " + Expr + " [File:" + File + "] [Line: " + std::to_string(Line) + "]";
 		if (Message && *Message)
 		{
 			Text += std::string(" ") + FTCHARToUTF8(Message).Get();

@@ -128,17 +128,15 @@ public:
 
 	TSharedPtr() = default;
 	TSharedPtr(std::nullptr_t) {}
-	template <typename OtherType,
-		typename = std::enable_if_t<std::is_convertible<OtherType*, ObjectType*>::value>>
+	template <typename OtherType, typename = std::enable_if_t<std::is_convertible<OtherType*, ObjectType*>::value>>
 	TSharedPtr(const SharedPointerInternals::FRawPtrProxy<OtherType>& Proxy)
 		: Object(Proxy.Object),
-		  Controller(Proxy.Object ? new SharedPointerInternals::TDefaultController<OtherType, Mode>(Proxy.Object) : nullptr)
+		  Controller(Proxy.Object ? new SharedPointerInternals::TDefaultController<OtherType, Mode>(Proxy.Object)
+								  : nullptr)
 	{
 	}
-	template <typename OtherType,
-		typename = std::enable_if_t<std::is_convertible<OtherType*, ObjectType*>::value>>
-	explicit TSharedPtr(OtherType* InObject)
-		: TSharedPtr(SharedPointerInternals::FRawPtrProxy<OtherType>(InObject))
+	template <typename OtherType, typename = std::enable_if_t<std::is_convertible<OtherType*, ObjectType*>::value>>
+	explicit TSharedPtr(OtherType* InObject) : TSharedPtr(SharedPointerInternals::FRawPtrProxy<OtherType>(InObject))
 	{
 	}
 	TSharedPtr(const TSharedPtr& Other) : Object(Other.Object), Controller(Other.Controller) { AddRef(); }
