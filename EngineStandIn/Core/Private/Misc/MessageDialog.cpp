@@ -129,12 +129,13 @@ namespace
 				return EAppReturnType::Yes;
 		}
 	}
-} // namespace
 
-FText FMessageDialog::GetDefaultTitle()
-{
-	return NSLOCTEXT("MessageDialog", "DefaultMessageTitle", "Message");
-}
+	// The title shown when the caller gives none.
+	FText GetDefaultTitle()
+	{
+		return NSLOCTEXT("MessageDialog", "DefaultMessageTitle", "Message");
+	}
+} // namespace
 
 EAppReturnType::Type FMessageDialog::Open(EAppMsgType::Type MessageType, const FText& Message, const FText* OptTitle)
 {

@@ -51,7 +51,4 @@ class CORE_API FMessageDialog
 public:
 	static EAppReturnType::Type Open(EAppMsgType::Type MessageType, const FText& Message,
 									 const FText* OptTitle = nullptr);
-
-	// The title shown when the caller gives none.
-	static FText GetDefaultTitle();
 };
