@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the native suite, the same suite with AddressSanitizer and
-# UndefinedBehaviorSanitizer, the threaded socket-library tests with ThreadSanitizer and a bounded
-# fuzzing run. With --windows the cross-built suite runs under wine64 as well.
+# Builds and runs every test: first a quick check that every source is formatted and that the
+# plug-in names nothing of the stand-in's own, then the native suite, the same suite with
+# AddressSanitizer and UndefinedBehaviorSanitizer, the threaded socket-library tests with
+# ThreadSanitizer and a bounded fuzzing run. With --windows the cross-built suite runs under wine64
+# as well.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/tools/common.sh"
 
@@ -19,12 +21,19 @@ for arg in "$@"; do
 	esac
 done
 
-packages=("${KESTOVAN_BASE_PACKAGES[@]}" clang libclang-rt-14-dev python3-matplotlib)
+packages=("${KESTOVAN_BASE_PACKAGES[@]}" clang clang-format python3-matplotlib)
 [ "$windows" -eq 1 ] && packages+=(mingw-w64 wine64)
 kestovan_require_packages "${packages[@]}" || { echo "could not install the packages needed" >&2; exit 1; }
+# The sanitizer and fuzzer runtime of whichever clang is installed.
+clang_runtime="$(kestovan_clang_runtime_package)" || { echo "cannot tell the installed clang's version" >&2; exit 1; }
+kestovan_require_packages "$clang_runtime" || { echo "could not install $clang_runtime" >&2; exit 1; }
 
 cd "$KESTOVAN_ROOT"
 failed=()
+
+echo "=== format and boundary"
+tools/check_format.sh || failed+=("format")
+python3 tools/check_engine_boundary.py || failed+=("boundary")
 
 # run_leg <name> <build-dir> <ctest options> -- <cmake options>
 run_leg() {

@@ -18,14 +18,22 @@ kestovan_require_packages() {
 	DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-KESTOVAN_BASE_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev googletest nlohmann-json3-dev)
+KESTOVAN_BASE_PACKAGES=(cmake ninja-build g++ python3 libgtest-dev libgmock-dev googletest nlohmann-json3-dev)
 
 # kestovan_build <build-dir> [cmake options...]
+# Configures every time, so that options given now reach a build folder made with others (CMake
+# only regenerates what the change touches), then builds.
 kestovan_build() {
 	local dir="$1"
 	shift
-	if [ ! -f "$dir/build.ninja" ]; then
-		cmake -S "$KESTOVAN_ROOT" -B "$dir" -G Ninja "$@" >/dev/null || return 1
-	fi
+	cmake -S "$KESTOVAN_ROOT" -B "$dir" -G Ninja "$@" >/dev/null || return 1
 	ninja -C "$dir" -j "$KESTOVAN_JOBS" --quiet
+}
+
+# The compiler runtime package (sanitizers, libFuzzer) of the installed clang: libclang-rt-<major>-dev.
+kestovan_clang_runtime_package() {
+	local major
+	major="$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9][0-9]*\)\..*/\1/p' | head -n 1)"
+	[ -n "$major" ] || return 1
+	echo "libclang-rt-$major-dev"
 }

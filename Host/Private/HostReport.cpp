@@ -8,6 +8,7 @@
 #include "GameFramework/Actor.h"
 #include "GameFramework/PlayerController.h"
 #include "Kismet/GameplayStatics.h"
+#include "StandIn/String.h"
 #include "UObject/Package.h"
 
 #include <nlohmann/json.hpp>
@@ -198,7 +199,7 @@ bool FHostReport::Write(UWorld* World, const FString& Path, FString& OutError) c
 {
 	const std::string Text = Describe(World);
 	// The path as UTF-16 on Windows and as UTF-8 elsewhere, so that any name the user gives works.
-	std::ofstream Stream(std::filesystem::path(Path.GetStdString()), std::ios::binary | std::ios::trunc);
+	std::ofstream Stream(std::filesystem::path(StandInToStdString(Path)), std::ios::binary | std::ios::trunc);
 	Stream.write(Text.data(), std::streamsize(Text.size()));
 	Stream.close();
 	if (!Stream)

@@ -18,6 +18,7 @@
 #include "Misc/Paths.h"
 #include "StandIn/EngineLoop.h"
 #include "StandIn/Log.h"
+#include "StandIn/String.h"
 
 #include <atomic>
 #include <chrono>
@@ -199,7 +200,7 @@ int main(int Argc, char** Argv)
 	if (!Options.ReportFile.IsEmpty())
 	{
 		// Found out now rather than after a long run.
-		const std::filesystem::path Report(Options.ReportFile.GetStdString());
+		const std::filesystem::path Report(StandInToStdString(Options.ReportFile));
 		const std::filesystem::path Folder = Report.has_parent_path() ? Report.parent_path() : ".";
 		std::error_code Ignored;
 		if (!std::filesystem::is_directory(Folder, Ignored))
@@ -225,7 +226,7 @@ int main(int Argc, char** Argv)
 	FPaths::SetProjectFilePath(Options.ProjectFile);
 	const FString LogFile = FPaths::GameLogDir() + TEXT("KestovanHost.log");
 	std::error_code Ignored;
-	std::filesystem::create_directories(std::filesystem::path(FPaths::GameLogDir().GetStdString()), Ignored);
+	std::filesystem::create_directories(std::filesystem::path(StandInToStdString(FPaths::GameLogDir())), Ignored);
 	if (!FStandInLog::SetFile(LogFile))
 	{
 		std::fprintf(stderr, "KestovanHost: cannot write the log file %s\n", StandInToUtf8(LogFile).c_str());

@@ -1,5 +1,7 @@
 #include "SceneFile.h"
 
+#include "StandIn/String.h"
+
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -288,7 +290,7 @@ namespace
 bool ReadSceneFile(const FString& Path, FScene& OutScene, FString& OutError)
 {
 	const std::string FileName = StandInToUtf8(Path);
-	std::ifstream Stream(std::filesystem::path(Path.GetStdString()), std::ios::binary | std::ios::ate);
+	std::ifstream Stream(std::filesystem::path(StandInToStdString(Path)), std::ios::binary | std::ios::ate);
 	if (!Stream)
 	{
 		OutError = FString::Printf(TEXT("%s: cannot be read"), *Path);

@@ -162,7 +162,7 @@ namespace
 		if (AStaticMeshActor* Mesh = Cast<AStaticMeshActor>(Placed))
 		{
 			UStaticMeshComponent* Component = Mesh->GetStaticMeshComponent();
-			Component->SetStandInMeshBox(Actor.bHasMesh ? Actor.MeshBox : FBox(ForceInit));
+			FStandInScene::SetMeshBox(Component, Actor.bHasMesh ? Actor.MeshBox : FBox(ForceInit));
 			Component->SetCollisionEnabled(Actor.bCollides ? ECollisionEnabled::QueryAndPhysics
 														   : ECollisionEnabled::NoCollision);
 			// The scene's setting, made directly: no re-registration.

@@ -17,6 +17,7 @@
 #include "StandIn/EngineLoop.h"
 #include "StandIn/Log.h"
 #include "StandIn/MessageDialogSpy.h"
+#include "StandIn/String.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST_F(PluginModuleTest, StartWithoutTheLibraryOpensNothingAndMakesTheShutDownSi
 	FModuleManager::Get().UnloadModule(ModuleName);
 
 	EXPECT_TRUE(Log.GetLines().Num() == 0);
-	EXPECT_FALSE(KestovanTest::fs::exists(KestovanTest::fs::path(GEditorPerProjectIni.GetStdString())));
+	EXPECT_FALSE(KestovanTest::fs::exists(KestovanTest::fs::path(StandInToStdString(GEditorPerProjectIni))));
 }
 
 TEST_F(PluginModuleTest, ShutDownClosesReleasesAndWritesThePendingSetting)
@@ -118,7 +119,8 @@ TEST_F(PluginModuleTest, ShutDownClosesReleasesAndWritesThePendingSetting)
 	EXPECT_FALSE(IsSocketLibraryLoaded());
 	EXPECT_EQ(KestovanSocket::disconnect, nullptr);
 	// Flushed to disk, not only set in the cache.
-	const std::string Written = KestovanTest::ReadFile(KestovanTest::fs::path(GEditorPerProjectIni.GetStdString()));
+	const std::string Written =
+		KestovanTest::ReadFile(KestovanTest::fs::path(StandInToStdString(GEditorPerProjectIni)));
 	EXPECT_NE(Written.find("[/Script/UnrealEd.EditorPerProjectUserSettings]"), std::string::npos) << Written;
 	EXPECT_NE(Written.find("bThrottleCPUWhenNotForeground=False"), std::string::npos) << Written;
 	bool bValue = true;
@@ -140,7 +142,7 @@ TEST_F(PluginModuleTest, ShutDownWithoutAPendingChangeWritesNothing)
 	FModuleManager::Get().UnloadModule(ModuleName);
 
 	EXPECT_FALSE(IsSocketLibraryLoaded());
-	EXPECT_FALSE(KestovanTest::fs::exists(KestovanTest::fs::path(GEditorPerProjectIni.GetStdString())));
+	EXPECT_FALSE(KestovanTest::fs::exists(KestovanTest::fs::path(StandInToStdString(GEditorPerProjectIni))));
 }
 
 TEST_F(PluginModuleTest, ClearingThePendingChangeKeepsTheSettingUnwritten)
@@ -150,7 +152,7 @@ TEST_F(PluginModuleTest, ClearingThePendingChangeKeepsTheSettingUnwritten)
 	bThrottleSettingChanged = true;
 	ClearThrottleSettingChanged();
 	RestoreThrottleSetting();
-	EXPECT_FALSE(KestovanTest::fs::exists(KestovanTest::fs::path(GEditorPerProjectIni.GetStdString())));
+	EXPECT_FALSE(KestovanTest::fs::exists(KestovanTest::fs::path(StandInToStdString(GEditorPerProjectIni))));
 }
 
 // The engine finds the plug-in in the project, starts its module in the descriptor's phase (before

@@ -47,7 +47,8 @@ template <typename ActorType> class TActorIterator : public FActorIteratorBase
 {
 public:
 	explicit TActorIterator(UWorld* InWorld, TSubclassOf<ActorType> InClass = ActorType::StaticClass(),
-		EActorIteratorFlags InFlags = EActorIteratorFlags::OnlyActiveLevels | EActorIteratorFlags::SkipPendingKill)
+							EActorIteratorFlags InFlags = EActorIteratorFlags::OnlyActiveLevels |
+														  EActorIteratorFlags::SkipPendingKill)
 		: FActorIteratorBase(InWorld, InClass, InFlags)
 	{
 	}
@@ -64,8 +65,8 @@ public:
 class ENGINE_API FActorIterator : public TActorIterator<AActor>
 {
 public:
-	explicit FActorIterator(UWorld* InWorld,
-		EActorIteratorFlags InFlags = EActorIteratorFlags::OnlyActiveLevels | EActorIteratorFlags::SkipPendingKill)
+	explicit FActorIterator(UWorld* InWorld, EActorIteratorFlags InFlags = EActorIteratorFlags::OnlyActiveLevels |
+																		   EActorIteratorFlags::SkipPendingKill)
 		: TActorIterator<AActor>(InWorld, AActor::StaticClass(), InFlags)
 	{
 	}

@@ -3,7 +3,7 @@
 #include "CoreGlobals.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
-#include "StandIn/ObjectSystem.h"
+#include "CoreGlobals.h"
 
 #include <nlohmann/json.hpp>
 
@@ -411,7 +411,7 @@ bool FModuleDescriptor::IsLoadedInCurrentConfiguration() const
 			return true;
 		case EHostType::Editor:
 		case EHostType::EditorNoCommandlet:
-			return FStandInObjects::IsEditorSession();
+			return GIsEditor;
 		default:
 			return false;
 	}

@@ -14,6 +14,7 @@
 #include "StandIn/ObjectSystem.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectBase.h"
+#include "CoreStandInHooks.h"
 
 DEFINE_LOG_CATEGORY_STATIC(LogInit, Log, All);
 DEFINE_LOG_CATEGORY_STATIC(LogExit, Log, All);
@@ -163,7 +164,7 @@ void FStandInEngine::Exit()
 	UE_LOG(LogExit, Verbose, TEXT("Exiting."));
 
 	S.World->CleanupWorld(EEndPlayReason::Quit);
-	FTaskGraphInterface::Get().DiscardQueuedTasks(ENamedThreads::GameThread);
+	CoreStandInHooks::DiscardQueuedTasks(ENamedThreads::GameThread);
 
 	// Every remaining object goes before the modules shut down.
 	FStandInObjects::PurgeAllObjects();
@@ -193,4 +194,14 @@ UWorld* FStandInEngine::GetWorld()
 const FStandInEngineOptions& FStandInEngine::GetOptions()
 {
 	return State().Options;
+}
+
+int32 FStandInEngine::GetNumQueuedGameThreadTasks()
+{
+	return CoreStandInHooks::GetNumQueuedTasks(ENamedThreads::GameThread);
+}
+
+void FStandInEngine::DiscardQueuedGameThreadTasks()
+{
+	CoreStandInHooks::DiscardQueuedTasks(ENamedThreads::GameThread);
 }

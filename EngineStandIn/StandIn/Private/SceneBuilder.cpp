@@ -49,7 +49,7 @@ AStaticMeshActor* FStandInScene::AddStaticMeshActor(ULevel* Level, const FTransf
 {
 	AStaticMeshActor* Actor = AddActor<AStaticMeshActor>(Level, Transform, Name);
 	UStaticMeshComponent* Mesh = Actor->GetStaticMeshComponent();
-	Mesh->SetStandInMeshBox(MeshBox);
+	SetMeshBox(Mesh, MeshBox);
 	Mesh->SetCollisionEnabled(Collision);
 	// The scene's setting, made directly: no re-registration.
 	Mesh->Mobility = Mobility;
@@ -103,7 +103,7 @@ UStaticMeshComponent* FStandInScene::AddStaticMeshComponent(AActor* Actor, const
 	Component->RelativeLocation = Relative.GetLocation();
 	Component->RelativeRotation = Relative.Rotator();
 	Component->RelativeScale3D = Relative.GetScale3D();
-	Component->SetStandInMeshBox(MeshBox);
+	SetMeshBox(Component, MeshBox);
 	Component->SetCollisionEnabled(Collision);
 	Component->Mobility = Mobility;
 	if (Actor->GetRootComponent() == nullptr)
@@ -169,4 +169,22 @@ UChildActorComponent* FStandInScene::AddChildActorComponent(AActor* Parent, UCla
 		Component->RegisterComponent();
 	}
 	return Component;
+}
+
+void FStandInScene::SetMeshBox(UStaticMeshComponent* Component, const FBox& MeshBox)
+{
+	check(Component);
+	Component->MeshBox = MeshBox;
+}
+
+const FViewTargetTransitionParams& FStandInScene::GetLastViewTargetTransitionParams(const APlayerController* Controller)
+{
+	check(Controller);
+	return Controller->LastTransitionParams;
+}
+
+int32 FStandInScene::GetViewTargetChangeCount(const APlayerController* Controller)
+{
+	check(Controller);
+	return Controller->ViewTargetChangeCount;
 }

@@ -4,6 +4,7 @@
 #include "CoreMinimal.h"
 
 #include "KestovanTestSupport.h"
+#include "StandIn/String.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -54,6 +55,6 @@ namespace CoreTestSupport
 
 	inline std::filesystem::path ToPath(const FString& Text)
 	{
-		return std::filesystem::path(Text.GetStdString());
+		return std::filesystem::path(StandInToStdString(Text));
 	}
 } // namespace CoreTestSupport

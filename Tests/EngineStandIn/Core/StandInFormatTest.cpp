@@ -1,4 +1,5 @@
 #include "CoreMinimal.h"
+#include "StandIn/String.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ TEST(StandInFormatTest, HonoursWidthsPaddingAndThe32BitReadingOfIntegers)
 	EXPECT_EQ(FString::Printf(TEXT("%-600.1f|"), 1.0).Len(), 601);
 	// Non-ASCII text passes through %s unchanged.
 	const TCHAR Umlaut[] = {TCHAR(0xDC), TCHAR(0xD83D), TCHAR(0xDE00), 0};
-	EXPECT_TRUE(FString::Printf(TEXT("<%s>"), Umlaut).GetStdString() ==
+	EXPECT_TRUE(StandInToStdString(FString::Printf(TEXT("<%s>"), Umlaut)) ==
 				(std::basic_string<TCHAR>(TEXT("<")) + Umlaut + TEXT(">")));
 }
 

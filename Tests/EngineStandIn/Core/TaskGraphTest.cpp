@@ -3,6 +3,7 @@
 #include "Async/Async.h"
 #include "Async/TaskGraphInterfaces.h"
 #include "CoreGlobals.h"
+#include "StandIn/EngineLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST(TaskGraphTest, RunsWorkFromSeveralThreadsInTheOrderItWasQueued)
 		}
 	}
 	EXPECT_EQ(OffGameThread.load(), 0);
-	EXPECT_EQ(FTaskGraphInterface::Get().GetNumQueuedTasks(ENamedThreads::GameThread), 0);
+	EXPECT_EQ(FStandInEngine::GetNumQueuedGameThreadTasks(), 0);
 }
 
 TEST(TaskGraphTest, QueuesEvenOnTheGameThreadAndRunsWorkQueuedByWork)
@@ -99,7 +100,7 @@ TEST(TaskGraphTest, QueuesEvenOnTheGameThreadAndRunsWorkQueuedByWork)
 			  });
 	AsyncTask(ENamedThreads::GameThread, [&] { Ran.push_back(2); });
 	EXPECT_TRUE(Ran.empty()) << "queued, not run, on the game thread too";
-	EXPECT_EQ(FTaskGraphInterface::Get().GetNumQueuedTasks(ENamedThreads::GameThread), 2);
+	EXPECT_EQ(FStandInEngine::GetNumQueuedGameThreadTasks(), 2);
 	ProcessGameThread();
 	EXPECT_EQ(Ran, (std::vector<int32>{1, 2, 3}));
 }
@@ -110,7 +111,7 @@ TEST(TaskGraphTest, DiscardsPendingWorkUnrunAndReleasesWhatItHolds)
 	bool bRan = false;
 	AsyncTask(ENamedThreads::GameThread, [Held, &bRan] { bRan = *Held == 7; });
 	EXPECT_EQ(Held.GetSharedReferenceCount(), 2);
-	FTaskGraphInterface::Get().DiscardQueuedTasks(ENamedThreads::GameThread);
+	FStandInEngine::DiscardQueuedGameThreadTasks();
 	EXPECT_EQ(Held.GetSharedReferenceCount(), 1);
 	ProcessGameThread();
 	EXPECT_FALSE(bRan);

@@ -115,3 +115,41 @@ TEST(UnrealStringTest, SanitizesFloatsToTheShortestFloatText)
 		}
 	}
 }
+
+TEST(UnrealStringTest, TheCharArrayHoldsTheCharactersAndTheTerminatingZero)
+{
+	EXPECT_EQ(FString().GetCharArray().Num(), 0);
+	EXPECT_EQ(FString(TEXT("")).GetCharArray().Num(), 0);
+
+	FString Text(TEXT("Ab"));
+	const TArray<TCHAR>& Chars = static_cast<const FString&>(Text).GetCharArray();
+	ASSERT_EQ(Chars.Num(), 3);
+	EXPECT_EQ(Chars[0], TEXT('A'));
+	EXPECT_EQ(Chars[1], TEXT('b'));
+	EXPECT_EQ(Chars[2], TCHAR(0));
+	EXPECT_EQ(Chars.GetData(), *Text);
+
+	// Engine-style code walks the characters and writes through the array; the string sees it.
+	int32 Upper = 0;
+	for (TCHAR Char : Text.GetCharArray())
+	{
+		Upper += (Char >= TEXT('A') && Char <= TEXT('Z')) ? 1 : 0;
+	}
+	EXPECT_EQ(Upper, 1);
+	Text.GetCharArray()[1] = TEXT('c');
+	EXPECT_TRUE(Text.Equals(TEXT("Ac")));
+
+	// What changes the string keeps exactly one zero at the end.
+	Text += Text;
+	Text.AppendChar(TEXT('!'));
+	EXPECT_TRUE(Text.Equals(TEXT("AcAc!")));
+	EXPECT_EQ(Text.GetCharArray().Num(), 6);
+	EXPECT_EQ(Text.GetCharArray().Last(), TCHAR(0));
+	Text.RemoveAt(0, 5);
+	EXPECT_TRUE(Text.IsEmpty());
+	EXPECT_EQ(Text.Len(), 0);
+	Text.InsertAt(0, TEXT("xy"));
+	Text.ReplaceInline(TEXT("X"), TEXT("zz"));
+	EXPECT_TRUE(Text.Equals(TEXT("zzy")));
+	EXPECT_EQ(Text.GetCharArray().Num(), 4);
+}

@@ -1,4 +1,5 @@
 #include "StandInEngineTestSupport.h"
+#include "StandInReflectedActor.h"
 #include "StandInReflectedComponent.h"
 
 #include "Camera/CameraActor.h"
@@ -41,6 +42,28 @@ TEST_F(FReflectionTest, GeneratedRegistrationMakesAClassFoundByItsPath)
 	EXPECT_TRUE(Default->GetPathName().Equals(TEXT("/Script/StandInTests.Default__StandInReflectedComponent")));
 	EXPECT_EQ(UStandInReflectedComponent::ConstructionCount, ConstructionsBefore + 1);
 	EXPECT_TRUE(CastChecked<UStandInReflectedComponent>(Default)->GetID().IsEmpty());
+}
+
+TEST_F(FReflectionTest, GeneratedRegistrationOfAnActorTakesItsBasesFlags)
+{
+	StartEngine();
+	UClass* Class = FindObject<UClass>(nullptr, TEXT("/Script/StandInTests.StandInReflectedActor"));
+	ASSERT_NE(Class, nullptr);
+	EXPECT_EQ(Class, AStandInReflectedActor::StaticClass());
+	EXPECT_EQ(Class->GetSuperClass(), AActor::StaticClass());
+	// Native, required API, constructed, and the has-instanced-reference it inherits from AActor.
+	EXPECT_EQ(uint32(Class->ClassFlags), 0x20900080u);
+	EXPECT_FALSE(Class->GetCppTypeInfo()->IsAbstract());
+	EXPECT_EQ(Class->FindPropertyByName(FName(TEXT("bUnreflectedFlag"))), nullptr);
+	UObject* Default = Class->GetDefaultObject(false);
+	ASSERT_NE(Default, nullptr);
+	EXPECT_TRUE(CastChecked<AStandInReflectedActor>(Default)->bUnreflectedFlag);
+
+	// Both classes share the package that the generated module file makes.
+	UPackage* Package = Class->GetOutermost();
+	EXPECT_EQ(Package, UStandInReflectedComponent::StaticClass()->GetOutermost());
+	EXPECT_TRUE(Package->HasAnyPackageFlags(PKG_CompiledIn));
+	EXPECT_TRUE(Package->GetGuid().IsValid());
 }
 
 TEST_F(FReflectionTest, AStringPropertyIsReadAndWrittenByName)

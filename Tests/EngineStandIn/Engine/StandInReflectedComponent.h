@@ -1,13 +1,15 @@
-// A component declared the engine's way; its registration code is the header tool's, written by
-// hand in StandInReflectedComponent.generated.h and StandInReflectedComponent.gen.cpp.
+// A component declared the engine's way, in the shape of the plug-in's components (an exported
+// class, a group and a spawnable meta specifier, a visible FString in a protected section);
+// tools/kestovan_header_tool.py writes its registration code (StandInReflectedComponent.generated.h
+// and .gen.cpp) into the build folder.
 #pragma once
 
 #include "CoreMinimal.h"
 #include "Components/ActorComponent.h"
 #include "StandInReflectedComponent.generated.h"
 
-UCLASS()
-class UStandInReflectedComponent : public UActorComponent
+UCLASS(ClassGroup = (Custom), meta = (BlueprintSpawnableComponent))
+class STANDINTESTS_API UStandInReflectedComponent : public UActorComponent
 {
 	GENERATED_BODY()
 
@@ -22,6 +24,6 @@ public:
 	static bool bEngineDefaultsExistedForDefault;
 
 protected:
-	UPROPERTY(VisibleAnywhere)
+	UPROPERTY(VisibleAnywhere, Category = "Stand-in")
 	FString ID;
 };

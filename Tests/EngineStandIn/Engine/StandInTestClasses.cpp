@@ -2,7 +2,8 @@
 
 #include "UObject/StandInClassMacros.h"
 
-STANDIN_IMPLEMENT_PACKAGE(Z_Construct_UPackage__Script_StandInTests, "/Script/StandInTests")
+UPackage* Z_Construct_UPackage__Script_StandInTests();
+
 STANDIN_IMPLEMENT_CLASS(UStandInSpyComponent, UActorComponent, 0x20B00080u, "/Script/StandInTests",
 						Z_Construct_UPackage__Script_StandInTests)
 STANDIN_IMPLEMENT_CLASS(UStandInUnroutedComponent, UActorComponent, 0x20B00080u, "/Script/StandInTests",

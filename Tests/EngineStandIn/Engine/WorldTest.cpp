@@ -219,7 +219,7 @@ TEST_F(FWorldTest, PlayerControllersAndTheirViewTargets)
 	EXPECT_FALSE(Cut.bLockOutgoing);
 	First->SetViewTarget(Camera, Cut);
 	EXPECT_EQ(First->GetViewTarget(), Camera);
-	EXPECT_EQ(First->GetStandInViewTargetChangeCount(), 1);
+	EXPECT_EQ(FStandInScene::GetViewTargetChangeCount(First), 1);
 	Camera->Destroy();
 	EXPECT_EQ(First->GetViewTarget(), First) << "a destroyed target gives the view back to the controller";
 

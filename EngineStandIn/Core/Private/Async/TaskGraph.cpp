@@ -2,6 +2,7 @@
 #include "Async/TaskGraphInterfaces.h"
 
 #include "CoreGlobals.h"
+#include "CoreStandInHooks.h"
 
 #include <deque>
 #include <mutex>
@@ -23,7 +24,7 @@ namespace
 	void CheckGameThreadOnly(ENamedThreads::Type Thread)
 	{
 		checkf(Thread == ENamedThreads::GameThread,
-			TEXT("The engine stand-in runs work on the game thread only, not on named thread %d"), int32(Thread));
+			   TEXT("The engine stand-in runs work on the game thread only, not on named thread %d"), int32(Thread));
 	}
 } // namespace
 
@@ -62,7 +63,7 @@ void FTaskGraphInterface::ProcessThreadUntilIdle(ENamedThreads::Type CurrentThre
 	}
 }
 
-int32 FTaskGraphInterface::GetNumQueuedTasks(ENamedThreads::Type Thread) const
+int32 CoreStandInHooks::GetNumQueuedTasks(ENamedThreads::Type Thread)
 {
 	CheckGameThreadOnly(Thread);
 	FGameThreadQueue& Queue = GetQueue();
@@ -70,7 +71,7 @@ int32 FTaskGraphInterface::GetNumQueuedTasks(ENamedThreads::Type Thread) const
 	return int32(Queue.Tasks.size());
 }
 
-void FTaskGraphInterface::DiscardQueuedTasks(ENamedThreads::Type Thread)
+void CoreStandInHooks::DiscardQueuedTasks(ENamedThreads::Type Thread)
 {
 	CheckGameThreadOnly(Thread);
 	std::deque<TFunction<void()>> Dropped;

@@ -7,8 +7,7 @@
 
 namespace
 {
-	bool MatchesAt(const std::basic_string<TCHAR>& Data, int32 Index, const TCHAR* Sub, int32 SubLen,
-				   ESearchCase::Type SearchCase)
+	bool MatchesAt(const TCHAR* Data, int32 Index, const TCHAR* Sub, int32 SubLen, ESearchCase::Type SearchCase)
 	{
 		for (int32 K = 0; K < SubLen; ++K)
 		{
@@ -27,7 +26,8 @@ FString::FString(const ANSICHAR* Text)
 {
 	if (Text)
 	{
-		Data = FANSIToTCHAR(Text).Get();
+		const FANSIToTCHAR Converted(Text);
+		AssignChars(Converted.Get(), FCString::Strlen(Converted.Get()));
 	}
 }
 
@@ -37,11 +37,12 @@ FString& FString::PathAppend(const TCHAR* Str, int32 StrLength)
 	{
 		return *this;
 	}
-	if (!Data.empty() && Data.back() != TEXT('/') && Data.back() != TEXT('\\') && Str[0] != TEXT('/'))
+	const TCHAR Last = IsEmpty() ? TCHAR(0) : (*this)[Len() - 1];
+	if (!IsEmpty() && Last != TEXT('/') && Last != TEXT('\\') && Str[0] != TEXT('/'))
 	{
-		Data.push_back(TEXT('/'));
+		AppendChar(TEXT('/'));
 	}
-	Data.append(Str, StrLength);
+	AppendChars(Str, StrLength);
 	return *this;
 }
 
@@ -62,7 +63,7 @@ int32 FString::Find(const TCHAR* SubStr, ESearchCase::Type SearchCase, ESearchDi
 		const int32 From = StartPosition == INDEX_NONE ? 0 : (StartPosition < 0 ? 0 : StartPosition);
 		for (int32 Index = From; Index + SubLen <= Len(); ++Index)
 		{
-			if (MatchesAt(Data, Index, SubStr, SubLen, SearchCase))
+			if (MatchesAt(**this, Index, SubStr, SubLen, SearchCase))
 			{
 				return Index;
 			}
@@ -74,7 +75,7 @@ int32 FString::Find(const TCHAR* SubStr, ESearchCase::Type SearchCase, ESearchDi
 		const int32 Last = (StartPosition == INDEX_NONE || StartPosition > Len() ? Len() : StartPosition) - SubLen;
 		for (int32 Index = Last; Index >= 0; --Index)
 		{
-			if (MatchesAt(Data, Index, SubStr, SubLen, SearchCase))
+			if (MatchesAt(**this, Index, SubStr, SubLen, SearchCase))
 			{
 				return Index;
 			}
@@ -85,28 +86,42 @@ int32 FString::Find(const TCHAR* SubStr, ESearchCase::Type SearchCase, ESearchDi
 
 bool FString::FindChar(TCHAR Char, int32& OutIndex) const
 {
-	const size_t Pos = Data.find(Char);
-	OutIndex = Pos == std::basic_string<TCHAR>::npos ? INDEX_NONE : int32(Pos);
+	OutIndex = INDEX_NONE;
+	for (int32 Index = 0; Index < Len(); ++Index)
+	{
+		if ((*this)[Index] == Char)
+		{
+			OutIndex = Index;
+			break;
+		}
+	}
 	return OutIndex != INDEX_NONE;
 }
 
 bool FString::FindLastChar(TCHAR Char, int32& OutIndex) const
 {
-	const size_t Pos = Data.rfind(Char);
-	OutIndex = Pos == std::basic_string<TCHAR>::npos ? INDEX_NONE : int32(Pos);
+	OutIndex = INDEX_NONE;
+	for (int32 Index = Len() - 1; Index >= 0; --Index)
+	{
+		if ((*this)[Index] == Char)
+		{
+			OutIndex = Index;
+			break;
+		}
+	}
 	return OutIndex != INDEX_NONE;
 }
 
 bool FString::StartsWith(const TCHAR* Prefix, ESearchCase::Type SearchCase) const
 {
 	const int32 PrefixLen = FCString::Strlen(Prefix);
-	return PrefixLen > 0 && PrefixLen <= Len() && MatchesAt(Data, 0, Prefix, PrefixLen, SearchCase);
+	return PrefixLen > 0 && PrefixLen <= Len() && MatchesAt(**this, 0, Prefix, PrefixLen, SearchCase);
 }
 
 bool FString::EndsWith(const TCHAR* Suffix, ESearchCase::Type SearchCase) const
 {
 	const int32 SuffixLen = FCString::Strlen(Suffix);
-	return SuffixLen > 0 && SuffixLen <= Len() && MatchesAt(Data, Len() - SuffixLen, Suffix, SuffixLen, SearchCase);
+	return SuffixLen > 0 && SuffixLen <= Len() && MatchesAt(**this, Len() - SuffixLen, Suffix, SuffixLen, SearchCase);
 }
 
 bool FString::Split(const FString& InS, FString* LeftS, FString* RightS, ESearchCase::Type SearchCase,
@@ -175,7 +190,7 @@ int32 FString::ReplaceInline(const TCHAR* From, const TCHAR* To, ESearchCase::Ty
 		{
 			break;
 		}
-		Data.replace(Index, FromLen, To ? To : TEXT(""), ToLen);
+		*this = Left(Index) + FString(ToLen, To ? To : TEXT("")) + RightChop(Index + FromLen);
 		Start = Index + ToLen;
 		++Count;
 	}
@@ -185,7 +200,7 @@ int32 FString::ReplaceInline(const TCHAR* From, const TCHAR* To, ESearchCase::Ty
 FString FString::ToUpper() const
 {
 	FString Result(*this);
-	for (TCHAR& C : Result.Data)
+	for (TCHAR& C : Result)
 	{
 		C = FChar::ToUpper(C);
 	}
@@ -195,7 +210,7 @@ FString FString::ToUpper() const
 FString FString::ToLower() const
 {
 	FString Result(*this);
-	for (TCHAR& C : Result.Data)
+	for (TCHAR& C : Result)
 	{
 		C = FChar::ToLower(C);
 	}
@@ -205,7 +220,7 @@ FString FString::ToLower() const
 FString FString::TrimStart() const
 {
 	int32 Index = 0;
-	while (Index < Len() && FChar::IsWhitespace(Data[Index]))
+	while (Index < Len() && FChar::IsWhitespace((*this)[Index]))
 	{
 		++Index;
 	}
@@ -215,7 +230,7 @@ FString FString::TrimStart() const
 FString FString::TrimEnd() const
 {
 	int32 End = Len();
-	while (End > 0 && FChar::IsWhitespace(Data[End - 1]))
+	while (End > 0 && FChar::IsWhitespace((*this)[End - 1]))
 	{
 		--End;
 	}
@@ -228,16 +243,16 @@ bool FString::IsNumeric() const
 	{
 		return false;
 	}
-	int32 Index = (Data[0] == TEXT('-') || Data[0] == TEXT('+')) ? 1 : 0;
+	int32 Index = ((*this)[0] == TEXT('-') || (*this)[0] == TEXT('+')) ? 1 : 0;
 	bool bDot = false;
 	bool bDigit = false;
 	for (; Index < Len(); ++Index)
 	{
-		if (Data[Index] == TEXT('.') && !bDot)
+		if ((*this)[Index] == TEXT('.') && !bDot)
 		{
 			bDot = true;
 		}
-		else if (FChar::IsDigit(Data[Index]))
+		else if (FChar::IsDigit((*this)[Index]))
 		{
 			bDigit = true;
 		}

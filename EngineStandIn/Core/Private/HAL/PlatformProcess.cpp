@@ -2,7 +2,9 @@
 
 #include "Containers/StringConv.h"
 #include "Containers/UnrealString.h"
-#include "StandIn/DllExportSpy.h"
+#include "CoreStandInHooks.h"
+
+#include <atomic>
 
 #include <chrono>
 #include <mutex>
@@ -50,17 +52,7 @@ namespace
 		}
 	};
 
-	struct FExportSpies
-	{
-		std::mutex Mutex;
-		TArray<FDllExportSpy*> Live;
-	};
-
-	FExportSpies& GetExportSpies()
-	{
-		static FExportSpies* Spies = new FExportSpies;
-		return *Spies;
-	}
+	std::atomic<CoreStandInHooks::FDllExportHook> GDllExportHook{nullptr};
 
 	const FExecutablePaths& GetExecutablePaths()
 	{
@@ -82,46 +74,17 @@ void* FPlatformProcess::GetDllHandle(const TCHAR* Filename)
 #endif
 }
 
-FDllExportSpy::FDllExportSpy()
+void CoreStandInHooks::SetDllExportHook(FDllExportHook Hook)
 {
-	FExportSpies& Spies = GetExportSpies();
-	std::lock_guard<std::mutex> Lock(Spies.Mutex);
-	Spies.Live.Add(this);
-}
-
-FDllExportSpy::~FDllExportSpy()
-{
-	FExportSpies& Spies = GetExportSpies();
-	std::lock_guard<std::mutex> Lock(Spies.Mutex);
-	Spies.Live.Remove(this);
-}
-
-TArray<FString> FDllExportSpy::GetNames() const
-{
-	std::lock_guard<std::mutex> Lock(Mutex);
-	return Names;
-}
-
-int32 FDllExportSpy::Num() const
-{
-	std::lock_guard<std::mutex> Lock(Mutex);
-	return Names.Num();
-}
-
-void FDllExportSpy::RecordWithAll(const TCHAR* Name)
-{
-	FExportSpies& Spies = GetExportSpies();
-	std::lock_guard<std::mutex> Lock(Spies.Mutex);
-	for (FDllExportSpy* Spy : Spies.Live)
-	{
-		std::lock_guard<std::mutex> SpyLock(Spy->Mutex);
-		Spy->Names.Add(FString(Name ? Name : TEXT("")));
-	}
+	GDllExportHook.store(Hook);
 }
 
 void* FPlatformProcess::GetDllExport(void* DllHandle, const TCHAR* ProcName)
 {
-	FDllExportSpy::RecordWithAll(ProcName);
+	if (const CoreStandInHooks::FDllExportHook Hook = GDllExportHook.load())
+	{
+		Hook(ProcName);
+	}
 	if (!DllHandle || !ProcName)
 	{
 		return nullptr;

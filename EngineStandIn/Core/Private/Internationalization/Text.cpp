@@ -61,7 +61,8 @@ FText FText::Format(const FText& Pattern, const FText& Arg0, const FText& Arg1)
 }
 
 FText FInternationalization::ForUseOnlyByLocMacroAndGraphNodeTextLiterals_CreateText(const TCHAR* InTextLiteral,
-	const TCHAR* InNamespace, const TCHAR* InKey)
+																					 const TCHAR* InNamespace,
+																					 const TCHAR* InKey)
 {
 	FText Text;
 	Text.SourceString = InTextLiteral;

@@ -2,11 +2,12 @@
 
 #include "Containers/StringConv.h"
 #include "CoreGlobals.h"
-#include "StandIn/Log.h"
+#include "CoreStandInHooks.h"
 
 #include "KestovanText/Path.h"
 #include "KestovanText/Utf.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,12 +23,13 @@ namespace
 	struct FLogState
 	{
 		std::recursive_mutex Mutex;
-		FStandInLog::EConsole Console = FStandInLog::EConsole::StdErr;
+		CoreStandInHooks::ELogConsole Console = CoreStandInHooks::ELogConsole::StdErr;
 		FILE* File = nullptr;
 		FString FilePath;
-		std::vector<FLogCapture*> Captures;
 		std::vector<FLogCategoryBase*> Categories;
 	};
+
+	std::atomic<CoreStandInHooks::FLogLineHook> GLogLineHook{nullptr};
 
 	FLogState& GetState()
 	{
@@ -116,22 +118,19 @@ void FMsg::LogText(const ANSICHAR* File, int32 Line, const FName& Category, ELog
 {
 	(void)File;
 	(void)Line;
-	const FLogLine LogLine{Category.ToString(), ELogVerbosity::Type(Verbosity & ELogVerbosity::VerbosityMask),
-						   FString(Text), IsInGameThread()};
-	const std::string ConsoleText = StandInToUtf8(FStandInLog::FormatConsoleLine(LogLine));
+	const FString CategoryText = Category.ToString();
+	const FString LineText(Text);
+	const ELogVerbosity::Type Masked = ELogVerbosity::Type(Verbosity & ELogVerbosity::VerbosityMask);
+	const std::string ConsoleText = StandInToUtf8(CoreStandInHooks::FormatConsoleLine(CategoryText, Masked, LineText));
 
 	FLogState& State = GetState();
 	{
 		std::lock_guard<std::recursive_mutex> Lock(State.Mutex);
-		bool bSilenced = false;
-		for (FLogCapture* Capture : State.Captures)
+		const CoreStandInHooks::FLogLineHook Hook = GLogLineHook.load();
+		const bool bSilenced = Hook && Hook(CategoryText, Masked, LineText, IsInGameThread());
+		if (!bSilenced && State.Console != CoreStandInHooks::ELogConsole::None)
 		{
-			Capture->Record(LogLine);
-			bSilenced = bSilenced || Capture->IsSilencing();
-		}
-		if (!bSilenced && State.Console != FStandInLog::EConsole::None)
-		{
-			FILE* Stream = State.Console == FStandInLog::EConsole::StdOut ? stdout : stderr;
+			FILE* Stream = State.Console == CoreStandInHooks::ELogConsole::StdOut ? stdout : stderr;
 			std::fprintf(Stream, "%s\n", ConsoleText.c_str());
 			std::fflush(Stream);
 		}
@@ -141,7 +140,7 @@ void FMsg::LogText(const ANSICHAR* File, int32 Line, const FName& Category, ELog
 			std::fflush(State.File);
 		}
 	}
-	if (LogLine.Verbosity == ELogVerbosity::Fatal)
+	if (Masked == ELogVerbosity::Fatal)
 	{
 		std::fprintf(stderr, "Fatal error: %s\n", ConsoleText.c_str());
 		std::fflush(stderr);
@@ -149,14 +148,19 @@ void FMsg::LogText(const ANSICHAR* File, int32 Line, const FName& Category, ELog
 	}
 }
 
-void FStandInLog::SetConsole(EConsole Console)
+void CoreStandInHooks::SetLogLineHook(FLogLineHook Hook)
+{
+	GLogLineHook.store(Hook);
+}
+
+void CoreStandInHooks::SetLogConsole(ELogConsole Console)
 {
 	FLogState& State = GetState();
 	std::lock_guard<std::recursive_mutex> Lock(State.Mutex);
 	State.Console = Console;
 }
 
-bool FStandInLog::SetFile(const FString& Path)
+bool CoreStandInHooks::SetLogFile(const FString& Path)
 {
 	FLogState& State = GetState();
 	std::lock_guard<std::recursive_mutex> Lock(State.Mutex);
@@ -184,14 +188,14 @@ bool FStandInLog::SetFile(const FString& Path)
 	return State.File != nullptr;
 }
 
-FString FStandInLog::GetFile()
+FString CoreStandInHooks::GetLogFile()
 {
 	FLogState& State = GetState();
 	std::lock_guard<std::recursive_mutex> Lock(State.Mutex);
 	return State.FilePath;
 }
 
-void FStandInLog::Flush()
+void CoreStandInHooks::FlushLog()
 {
 	FLogState& State = GetState();
 	std::lock_guard<std::recursive_mutex> Lock(State.Mutex);
@@ -201,70 +205,11 @@ void FStandInLog::Flush()
 	}
 }
 
-FString FStandInLog::FormatConsoleLine(const FLogLine& Line)
+FString CoreStandInHooks::FormatConsoleLine(const FString& Category, ELogVerbosity::Type Verbosity, const FString& Text)
 {
-	if (Line.Verbosity == ELogVerbosity::Log)
+	if (Verbosity == ELogVerbosity::Log)
 	{
-		return Line.Category + TEXT(": ") + Line.Text;
+		return Category + TEXT(": ") + Text;
 	}
-	return Line.Category + TEXT(": ") + ToString(Line.Verbosity) + TEXT(": ") + Line.Text;
-}
-
-FLogCapture::FLogCapture(bool bInSilence) : bSilence(bInSilence)
-{
-	FLogState& State = GetState();
-	std::lock_guard<std::recursive_mutex> Lock(State.Mutex);
-	State.Captures.push_back(this);
-}
-
-FLogCapture::~FLogCapture()
-{
-	FLogState& State = GetState();
-	std::lock_guard<std::recursive_mutex> Lock(State.Mutex);
-	for (auto It = State.Captures.begin(); It != State.Captures.end(); ++It)
-	{
-		if (*It == this)
-		{
-			State.Captures.erase(It);
-			break;
-		}
-	}
-}
-
-void FLogCapture::Record(const FLogLine& Line)
-{
-	std::lock_guard<std::mutex> Lock(Mutex);
-	Lines.Add(Line);
-}
-
-TArray<FLogLine> FLogCapture::GetLines() const
-{
-	std::lock_guard<std::mutex> Lock(Mutex);
-	return Lines;
-}
-
-TArray<FString> FLogCapture::GetTexts(const TCHAR* Category) const
-{
-	std::lock_guard<std::mutex> Lock(Mutex);
-	TArray<FString> Texts;
-	for (const FLogLine& Line : Lines)
-	{
-		if (!Category || Line.Category.Equals(Category))
-		{
-			Texts.Add(Line.Text);
-		}
-	}
-	return Texts;
-}
-
-bool FLogCapture::Contains(const TCHAR* Text) const
-{
-	std::lock_guard<std::mutex> Lock(Mutex);
-	return Lines.ContainsByPredicate([Text](const FLogLine& Line) { return Line.Text.Equals(Text); });
-}
-
-void FLogCapture::Clear()
-{
-	std::lock_guard<std::mutex> Lock(Mutex);
-	Lines.Reset();
+	return Category + TEXT(": ") + ToString(Verbosity) + TEXT(": ") + Text;
 }

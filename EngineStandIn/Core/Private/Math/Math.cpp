@@ -1,6 +1,8 @@
 #include "Math/Box.h"
 #include "Math/Color.h"
+#include "Math/Quat.h"
 #include "Math/Rotator.h"
+#include "Math/Transform.h"
 #include "Math/Vector.h"
 
 const FVector FVector::ZeroVector(0.f, 0.f, 0.f);
@@ -9,6 +11,8 @@ const FVector FVector::UpVector(0.f, 0.f, 1.f);
 const FVector FVector::ForwardVector(1.f, 0.f, 0.f);
 const FVector FVector::RightVector(0.f, 1.f, 0.f);
 const FRotator FRotator::ZeroRotator(0.f, 0.f, 0.f);
+const FQuat FQuat::Identity(0.f, 0.f, 0.f, 1.f);
+const FTransform FTransform::Identity;
 const FLinearColor FLinearColor::White(1.f, 1.f, 1.f, 1.f);
 const FLinearColor FLinearColor::Black(0.f, 0.f, 0.f, 1.f);
 const FLinearColor FLinearColor::Transparent(0.f, 0.f, 0.f, 0.f);
@@ -52,14 +56,14 @@ FVector FRotationMatrix::TransformVector(const FVector& V) const
 {
 	// Row vector times matrix: V.X along the X axis, V.Y along Y, V.Z along Z.
 	return FVector(V.X * M[0][0] + V.Y * M[1][0] + V.Z * M[2][0], V.X * M[0][1] + V.Y * M[1][1] + V.Z * M[2][1],
-		V.X * M[0][2] + V.Y * M[1][2] + V.Z * M[2][2]);
+				   V.X * M[0][2] + V.Y * M[1][2] + V.Z * M[2][2]);
 }
 
 FVector FRotationMatrix::InverseTransformVector(const FVector& V) const
 {
 	// A rotation's inverse is its transpose.
 	return FVector(V.X * M[0][0] + V.Y * M[0][1] + V.Z * M[0][2], V.X * M[1][0] + V.Y * M[1][1] + V.Z * M[1][2],
-		V.X * M[2][0] + V.Y * M[2][1] + V.Z * M[2][2]);
+				   V.X * M[2][0] + V.Y * M[2][1] + V.Z * M[2][2]);
 }
 
 FVector FRotator::Vector() const

@@ -1,7 +1,8 @@
 #include "Misc/AssertionMacros.h"
 
 #include "Containers/StringConv.h"
-#include "StandIn/Log.h"
+#include "CoreStandInHooks.h"
+#include "Logging/LogMacros.h"
 
 #include <atomic>
 #include <cstdio>
@@ -14,7 +15,8 @@ namespace
 
 	std::string Describe(const char* Kind, const char* Expr, const char* File, int32 Line, const TCHAR* Message)
 	{
-		std::string Text = std::string(Kind) + ": " + Expr + " [File:" + File + "] [Line: " + std::to_string(Line) + "]";
+		std::string Text =
+			std::string(Kind) + ": " + Expr + " [File:" + File + "] [Line: " + std::to_string(Line) + "]";
 		if (Message && *Message)
 		{
 			Text += std::string(" ") + FTCHARToUTF8(Message).Get();
@@ -30,7 +32,7 @@ void FDebug::AssertFailed(const char* Expr, const char* File, int32 Line, const 
 	const std::string Text = Describe("Assertion failed", Expr, File, Line, Message);
 	std::fprintf(stderr, "%s\n", Text.c_str());
 	std::fflush(stderr);
-	FStandInLog::Flush();
+	CoreStandInHooks::FlushLog();
 	std::abort();
 }
 

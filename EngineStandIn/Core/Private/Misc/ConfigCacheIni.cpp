@@ -210,7 +210,7 @@ void FConfigCacheIni::InitializeConfigSystem()
 
 FConfigCacheIni::FConfigFile& FConfigCacheIni::FindOrLoad(const FString& Filename)
 {
-	std::unique_ptr<FConfigFile>& Slot = Files[Filename.GetStdString()];
+	std::unique_ptr<FConfigFile>& Slot = Files[std::basic_string<TCHAR>(*Filename, Filename.Len())];
 	if (Slot)
 	{
 		return *Slot;

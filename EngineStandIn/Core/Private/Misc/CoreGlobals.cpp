@@ -4,6 +4,7 @@
 
 uint64 GFrameCounter = 0;
 bool GIsRequestingExit = false;
+bool GIsEditor = false;
 FConfigCacheIni* GConfig = nullptr;
 FString GEditorPerProjectIni;
 

@@ -30,8 +30,9 @@ FGuid FGuid::NewGuid()
 		std::fclose(Source);
 	}
 	unsigned int Parts[11] = {};
-	bRead = bRead && std::sscanf(Text, "%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x", &Parts[0], &Parts[1], &Parts[2],
-						 &Parts[3], &Parts[4], &Parts[5], &Parts[6], &Parts[7], &Parts[8], &Parts[9], &Parts[10]) == 11;
+	bRead =
+		bRead && std::sscanf(Text, "%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x", &Parts[0], &Parts[1], &Parts[2], &Parts[3],
+							 &Parts[4], &Parts[5], &Parts[6], &Parts[7], &Parts[8], &Parts[9], &Parts[10]) == 11;
 	if (bRead)
 	{
 		// The same words that the Windows GUID structure would give.
@@ -60,16 +61,18 @@ FString FGuid::ToString(EGuidFormats Format) const
 	switch (Format)
 	{
 		case EGuidFormats::DigitsWithHyphens:
-			return FString::Printf(TEXT("%08X-%04X-%04X-%04X-%04X%08X"), A, B >> 16, B & 0xFFFF, C >> 16, C & 0xFFFF, D);
+			return FString::Printf(TEXT("%08X-%04X-%04X-%04X-%04X%08X"), A, B >> 16, B & 0xFFFF, C >> 16, C & 0xFFFF,
+								   D);
 		case EGuidFormats::DigitsWithHyphensInBraces:
 			return FString::Printf(TEXT("{%08X-%04X-%04X-%04X-%04X%08X}"), A, B >> 16, B & 0xFFFF, C >> 16, C & 0xFFFF,
-				D);
+								   D);
 		case EGuidFormats::DigitsWithHyphensInParentheses:
 			return FString::Printf(TEXT("(%08X-%04X-%04X-%04X-%04X%08X)"), A, B >> 16, B & 0xFFFF, C >> 16, C & 0xFFFF,
-				D);
+								   D);
 		case EGuidFormats::HexValuesInBraces:
-			return FString::Printf(TEXT("{0x%08X,0x%04X,0x%04X,{0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X}}"),
-				A, B >> 16, B & 0xFFFF, C >> 24, (C >> 16) & 0xFF, (C >> 8) & 0xFF, C & 0XFF, D >> 24, (D >> 16) & 0XFF,
+			return FString::Printf(
+				TEXT("{0x%08X,0x%04X,0x%04X,{0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X,0x%02X}}"), A, B >> 16,
+				B & 0xFFFF, C >> 24, (C >> 16) & 0xFF, (C >> 8) & 0xFF, C & 0XFF, D >> 24, (D >> 16) & 0XFF,
 				(D >> 8) & 0XFF, D & 0XFF);
 		case EGuidFormats::UniqueObjectGuid:
 			return FString::Printf(TEXT("%08X-%08X-%08X-%08X"), A, B, C, D);

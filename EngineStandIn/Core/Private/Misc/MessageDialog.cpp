@@ -4,10 +4,10 @@
 #include "Internationalization/Internationalization.h"
 #include "Logging/LogMacros.h"
 #include "Misc/App.h"
-#include "StandIn/MessageDialogSpy.h"
+#include "CoreStandInHooks.h"
 
+#include <atomic>
 #include <cstdio>
-#include <vector>
 
 #if PLATFORM_WINDOWS
 #include "Windows/AllowWindowsPlatformTypes.h"
@@ -22,17 +22,9 @@ DEFINE_LOG_CATEGORY_STATIC(LogMessageDialog, Log, All);
 
 namespace
 {
-	struct FSpies
-	{
-		std::mutex Mutex;
-		std::vector<FMessageDialogSpy*> Live;
-	};
+	std::atomic<CoreStandInHooks::FMessageDialogHook> GMessageDialogHook{nullptr};
 
-	FSpies& GetSpies()
-	{
-		static FSpies* Spies = new FSpies; // outlives static destructors that may still open dialogs
-		return *Spies;
-	}
+	EAppReturnType::Type GetUnattendedAnswer(EAppMsgType::Type MessageType);
 
 #if PLATFORM_WINDOWS
 	EAppReturnType::Type ShowMessageBox(EAppMsgType::Type MessageType, const FString& Text, const FString& Title)
@@ -77,7 +69,7 @@ namespace
 				return EAppReturnType::Continue;
 			default:
 				// The box could not be shown: answer as nobody would have.
-				return FMessageDialog::GetUnattendedAnswer(MessageType);
+				return GetUnattendedAnswer(MessageType);
 		}
 	}
 #else
@@ -106,127 +98,65 @@ namespace
 				break;
 			}
 		}
-		return FMessageDialog::GetUnattendedAnswer(MessageType);
+		return GetUnattendedAnswer(MessageType);
 	}
 #endif
 } // namespace
 
-FMessageDialogSpy::FMessageDialogSpy()
+void CoreStandInHooks::SetMessageDialogHook(FMessageDialogHook Hook)
 {
-	FSpies& Spies = GetSpies();
-	std::lock_guard<std::mutex> Lock(Spies.Mutex);
-	Spies.Live.push_back(this);
+	GMessageDialogHook.store(Hook);
 }
 
-FMessageDialogSpy::~FMessageDialogSpy()
+namespace
 {
-	FSpies& Spies = GetSpies();
-	std::lock_guard<std::mutex> Lock(Spies.Mutex);
-	for (auto It = Spies.Live.begin(); It != Spies.Live.end(); ++It)
+	// The answer that an unattended dialog of this type gives: Ok for Ok, No for YesNo and
+	// YesNoYesAllNoAll, Cancel for OkCancel, YesNoCancel and CancelRetryContinue, else Yes.
+	EAppReturnType::Type GetUnattendedAnswer(EAppMsgType::Type MessageType)
 	{
-		if (*It == this)
+		switch (MessageType)
 		{
-			Spies.Live.erase(It);
-			break;
+			case EAppMsgType::Ok:
+				return EAppReturnType::Ok;
+			case EAppMsgType::YesNo:
+			case EAppMsgType::YesNoYesAllNoAll:
+				return EAppReturnType::No;
+			case EAppMsgType::OkCancel:
+			case EAppMsgType::YesNoCancel:
+			case EAppMsgType::CancelRetryContinue:
+				return EAppReturnType::Cancel;
+			default:
+				return EAppReturnType::Yes;
 		}
 	}
-}
 
-TArray<FShownMessageDialog> FMessageDialogSpy::GetDialogs() const
-{
-	std::lock_guard<std::mutex> Lock(Mutex);
-	return Dialogs;
-}
-
-int32 FMessageDialogSpy::Num() const
-{
-	std::lock_guard<std::mutex> Lock(Mutex);
-	return Dialogs.Num();
-}
-
-void FMessageDialogSpy::Clear()
-{
-	std::lock_guard<std::mutex> Lock(Mutex);
-	Dialogs.Reset();
-}
-
-void FMessageDialogSpy::SetOnShown(TFunction<void(const FShownMessageDialog&)> InOnShown)
-{
-	std::lock_guard<std::mutex> Lock(Mutex);
-	OnShown = std::move(InOnShown);
-}
-
-bool FMessageDialogSpy::RecordWithAll(const FShownMessageDialog& Dialog)
-{
-	TArray<TFunction<void(const FShownMessageDialog&)>> Hooks;
-	bool bAny = false;
+	// The title shown when the caller gives none.
+	FText GetDefaultTitle()
 	{
-		FSpies& Spies = GetSpies();
-		std::lock_guard<std::mutex> Lock(Spies.Mutex);
-		for (FMessageDialogSpy* Spy : Spies.Live)
-		{
-			std::lock_guard<std::mutex> SpyLock(Spy->Mutex);
-			Spy->Dialogs.Add(Dialog);
-			if (Spy->OnShown)
-			{
-				Hooks.Add(Spy->OnShown);
-			}
-		}
-		bAny = !Spies.Live.empty();
+		return NSLOCTEXT("MessageDialog", "DefaultMessageTitle", "Message");
 	}
-	// Outside the locks, so that a hook may look at the spies.
-	for (const TFunction<void(const FShownMessageDialog&)>& Hook : Hooks)
-	{
-		Hook(Dialog);
-	}
-	return bAny;
-}
-
-EAppReturnType::Type FMessageDialog::GetUnattendedAnswer(EAppMsgType::Type MessageType)
-{
-	switch (MessageType)
-	{
-		case EAppMsgType::Ok:
-			return EAppReturnType::Ok;
-		case EAppMsgType::YesNo:
-		case EAppMsgType::YesNoYesAllNoAll:
-			return EAppReturnType::No;
-		case EAppMsgType::OkCancel:
-		case EAppMsgType::YesNoCancel:
-		case EAppMsgType::CancelRetryContinue:
-			return EAppReturnType::Cancel;
-		default:
-			return EAppReturnType::Yes;
-	}
-}
-
-FText FMessageDialog::GetDefaultTitle()
-{
-	return NSLOCTEXT("MessageDialog", "DefaultMessageTitle", "Message");
-}
+} // namespace
 
 EAppReturnType::Type FMessageDialog::Open(EAppMsgType::Type MessageType, const FText& Message, const FText* OptTitle)
 {
-	FShownMessageDialog Dialog;
-	Dialog.Type = MessageType;
-	Dialog.Text = Message.ToString();
-	Dialog.Title = (OptTitle ? *OptTitle : GetDefaultTitle()).ToString();
-	Dialog.bDefaultTitle = OptTitle == nullptr;
-	Dialog.Answer = GetUnattendedAnswer(MessageType);
+	const FString Text = Message.ToString();
+	const FString Title = (OptTitle ? *OptTitle : GetDefaultTitle()).ToString();
+	const EAppReturnType::Type Answer = GetUnattendedAnswer(MessageType);
 
-	const bool bSpied = FMessageDialogSpy::RecordWithAll(Dialog);
+	const CoreStandInHooks::FMessageDialogHook Hook = GMessageDialogHook.load();
+	const bool bSpied = Hook && Hook(MessageType, Text, Title, OptTitle == nullptr, Answer);
 	bool bUnattended = bSpied || FApp::IsUnattended();
 #if !PLATFORM_WINDOWS
 	bUnattended = bUnattended || !IsStandardInputATerminal();
 #endif
 	if (bUnattended)
 	{
-		UE_LOG(LogMessageDialog, Display, TEXT("%s"), *Dialog.Text);
-		return Dialog.Answer;
+		UE_LOG(LogMessageDialog, Display, TEXT("%s"), *Text);
+		return Answer;
 	}
 #if PLATFORM_WINDOWS
-	return ShowMessageBox(MessageType, Dialog.Text, Dialog.Title);
+	return ShowMessageBox(MessageType, Text, Title);
 #else
-	return ShowOnTerminal(MessageType, Dialog.Text, Dialog.Title);
+	return ShowOnTerminal(MessageType, Text, Title);
 #endif
 }

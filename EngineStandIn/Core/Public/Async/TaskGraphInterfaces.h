@@ -29,7 +29,4 @@ public:
 	void QueueTask(ENamedThreads::Type Thread, TFunction<void()> Task);
 	// Runs queued work until the queue is empty, work queued meanwhile included; game thread only.
 	void ProcessThreadUntilIdle(ENamedThreads::Type CurrentThread);
-	int32 GetNumQueuedTasks(ENamedThreads::Type Thread) const;
-	// Drops queued work unrun, as the engine does with work pending at shut-down.
-	void DiscardQueuedTasks(ENamedThreads::Type Thread);
 };

@@ -9,7 +9,7 @@
 #include "CoreTypes.h"
 #include "Containers/Array.h"
 
-#include <optional>
+#include <utility>
 
 template <typename InElementType> class TSet
 {
@@ -34,11 +34,11 @@ public:
 		}
 		if (FreeSlots.Num() > 0)
 		{
-			Slots[FreeSlots.Pop()].emplace(Element);
+			Slots[FreeSlots.Pop()] = FSlot{Element, true};
 		}
 		else
 		{
-			Slots.Emplace(Element);
+			Slots.Add(FSlot{Element, true});
 		}
 		++NumElements;
 	}
@@ -49,7 +49,7 @@ public:
 		{
 			return 0;
 		}
-		Slots[Index].reset();
+		Slots[Index] = FSlot{InElementType(), false};
 		FreeSlots.Push(Index);
 		--NumElements;
 		return 1;
@@ -58,7 +58,7 @@ public:
 	const InElementType* Find(const InElementType& Element) const
 	{
 		const int32 Index = FindSlot(Element);
-		return Index == INDEX_NONE ? nullptr : &*Slots[Index];
+		return Index == INDEX_NONE ? nullptr : &Slots[Index].Value;
 	}
 	int32 Num() const { return NumElements; }
 	void Empty()
@@ -89,7 +89,7 @@ public:
 	{
 	public:
 		TSlotIterator(SlotArrayType& InSlots, int32 InIndex) : SlotArray(&InSlots), Index(InIndex) { SkipFree(); }
-		ValueType& operator*() const { return *(*SlotArray)[Index]; }
+		ValueType& operator*() const { return (*SlotArray)[Index].Value; }
 		TSlotIterator& operator++()
 		{
 			++Index;
@@ -101,7 +101,7 @@ public:
 	private:
 		void SkipFree()
 		{
-			while (Index < SlotArray->Num() && !(*SlotArray)[Index].has_value())
+			while (Index < SlotArray->Num() && !(*SlotArray)[Index].bUsed)
 			{
 				++Index;
 			}
@@ -110,7 +110,14 @@ public:
 		SlotArrayType* SlotArray;
 		int32 Index;
 	};
-	using FSlotArray = TArray<std::optional<InElementType>>;
+	// A freed slot holds a default element until it is reused (the engine's set keeps such holes in
+	// its sparse array too); the stand-in's sets hold pointers and names, which have one.
+	struct FSlot
+	{
+		InElementType Value;
+		bool bUsed;
+	};
+	using FSlotArray = TArray<FSlot>;
 	using FIterator = TSlotIterator<FSlotArray, InElementType>;
 	using FConstIterator = TSlotIterator<const FSlotArray, const InElementType>;
 
@@ -124,7 +131,7 @@ private:
 	{
 		for (int32 Index = 0; Index < Slots.Num(); ++Index)
 		{
-			if (Slots[Index].has_value() && *Slots[Index] == Element)
+			if (Slots[Index].bUsed && Slots[Index].Value == Element)
 			{
 				return Index;
 			}

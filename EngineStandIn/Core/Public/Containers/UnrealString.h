@@ -1,4 +1,5 @@
-// FString: the engine's text string of UTF-16 units (TCHAR).
+// FString: the engine's text string of UTF-16 units (TCHAR), kept as the engine keeps it: an array
+// of the characters and a terminating zero (GetCharArray), empty for the empty string.
 // As in the engine, == and the default searches ignore letter case; Equals and the search
 // functions take ESearchCase to say otherwise.
 #pragma once
@@ -47,40 +48,33 @@ public:
 		return *this;
 	}
 
-	FString(const TCHAR* Text) : Data(Text ? Text : TEXT("")) {}
+	FString(const TCHAR* Text) { AssignChars(Text, Text ? FCString::Strlen(Text) : 0); }
 	// Narrow text is taken as 7-bit: each byte from 0x80 up becomes "?", as the engine's ANSI
 	// conversion does.
 	explicit FString(const ANSICHAR* Text);
-	FString(int32 InCount, const TCHAR* Text)
-		: Data(Text ? std::basic_string<TCHAR>(Text, InCount) : std::basic_string<TCHAR>())
-	{
-	}
-	explicit FString(const std::basic_string<TCHAR>& Text) : Data(Text) {}
-	explicit FString(std::basic_string<TCHAR>&& Text) : Data(std::move(Text)) {}
+	FString(int32 InCount, const TCHAR* Text) { AssignChars(Text, Text ? InCount : 0); }
+	explicit FString(const std::basic_string<TCHAR>& Text) { AssignChars(Text.data(), int32(Text.size())); }
 
 	FString& operator=(const TCHAR* Text)
 	{
-		Data = Text ? Text : TEXT("");
+		// Through a copy: the text may be this string's own.
+		*this = FString(Text);
 		return *this;
 	}
 
 	// Never null: an empty string gives "".
-	const TCHAR* operator*() const { return Data.c_str(); }
+	const TCHAR* operator*() const { return Data.Num() ? Data.GetData() : TEXT(""); }
 
-	int32 Len() const { return int32(Data.size()); }
-	bool IsEmpty() const { return Data.empty(); }
-	void Empty(int32 Slack = 0)
-	{
-		Data.clear();
-		Data.shrink_to_fit();
-		Data.reserve(Slack);
-	}
-	void Reset(int32 NewReservedSize = 0)
-	{
-		Data.clear();
-		Data.reserve(NewReservedSize);
-	}
-	void Reserve(int32 CharacterCount) { Data.reserve(CharacterCount); }
+	int32 Len() const { return Data.Num() ? Data.Num() - 1 : 0; }
+	bool IsEmpty() const { return Data.Num() <= 1; }
+	void Empty(int32 Slack = 0) { Data.Empty(Slack ? Slack + 1 : 0); }
+	void Reset(int32 NewReservedSize = 0) { Data.Reset(NewReservedSize ? NewReservedSize + 1 : 0); }
+	void Reserve(int32 CharacterCount) { Data.Reserve(CharacterCount + 1); }
+
+	// The characters and the terminating zero; an empty array for a string that never held any.
+	// Whoever changes the array keeps the zero at its end.
+	TArray<TCHAR>& GetCharArray() { return Data; }
+	const TArray<TCHAR>& GetCharArray() const { return Data; }
 	bool IsValidIndex(int32 Index) const { return Index >= 0 && Index < Len(); }
 
 	TCHAR& operator[](int32 Index)
@@ -96,14 +90,14 @@ public:
 
 	FString& operator+=(const FString& Other)
 	{
-		Data += Other.Data;
+		AppendChars(*Other, Other.Len());
 		return *this;
 	}
 	FString& operator+=(const TCHAR* Text)
 	{
 		if (Text)
 		{
-			Data += Text;
+			AppendChars(Text, FCString::Strlen(Text));
 		}
 		return *this;
 	}
@@ -115,20 +109,20 @@ public:
 	FString& AppendChar(TCHAR Char)
 	{
 		check(Char != 0);
-		Data.push_back(Char);
+		AppendChars(&Char, 1);
 		return *this;
 	}
 	FString& Append(const FString& Other) { return *this += Other; }
 	FString& Append(const TCHAR* Text) { return *this += Text; }
 	FString& Append(const TCHAR* Text, int32 Count)
 	{
-		Data.append(Text, Count);
+		AppendChars(Text, Count);
 		return *this;
 	}
 
-	friend FString operator+(const FString& A, const FString& B) { return FString(A.Data + B.Data); }
-	friend FString operator+(const FString& A, const TCHAR* B) { return FString(A.Data + (B ? B : TEXT(""))); }
-	friend FString operator+(const TCHAR* A, const FString& B) { return FString((A ? A : TEXT("")) + B.Data); }
+	friend FString operator+(const FString& A, const FString& B) { return FString(A) += B; }
+	friend FString operator+(const FString& A, const TCHAR* B) { return FString(A) += B; }
+	friend FString operator+(const TCHAR* A, const FString& B) { return FString(A) += B; }
 
 	// Path join: one "/" between the parts unless one of them supplies it.
 	FString& PathAppend(const TCHAR* Str, int32 StrLength);
@@ -149,8 +143,9 @@ public:
 
 	bool Equals(const FString& Other, ESearchCase::Type SearchCase = ESearchCase::CaseSensitive) const
 	{
-		return SearchCase == ESearchCase::CaseSensitive ? Data == Other.Data
-														: Len() == Other.Len() && Compare(Other, SearchCase) == 0;
+		return Len() == Other.Len() && (SearchCase == ESearchCase::CaseSensitive
+											? std::char_traits<TCHAR>::compare(**this, *Other, size_t(Len())) == 0
+											: Compare(Other, SearchCase) == 0);
 	}
 	int32 Compare(const FString& Other, ESearchCase::Type SearchCase = ESearchCase::CaseSensitive) const
 	{
@@ -195,25 +190,28 @@ public:
 		return EndsWith(*Suffix, SearchCase);
 	}
 
-	FString Left(int32 Count) const { return FString(Data.substr(0, Clamp(Count))); }
+	FString Left(int32 Count) const { return FString(Clamp(Count), **this); }
 	FString LeftChop(int32 Count) const { return Left(Len() - Clamp(Count)); }
-	FString Right(int32 Count) const { return FString(Data.substr(Len() - Clamp(Count))); }
-	FString RightChop(int32 Count) const { return FString(Data.substr(Clamp(Count))); }
+	FString Right(int32 Count) const { return FString(Clamp(Count), **this + Len() - Clamp(Count)); }
+	FString RightChop(int32 Count) const { return FString(Len() - Clamp(Count), **this + Clamp(Count)); }
 	FString Mid(int32 Start, int32 Count = 0x7fffffff) const
 	{
 		const int32 From = Clamp(Start);
 		const int32 Available = Len() - From;
-		return FString(Data.substr(From, Count < 0 ? 0 : (Count < Available ? Count : Available)));
+		return FString(Count < 0 ? 0 : (Count < Available ? Count : Available), **this + From);
 	}
 	void RemoveAt(int32 Index, int32 Count = 1)
 	{
 		check(Index >= 0 && Count >= 0 && Index + Count <= Len());
-		Data.erase(Index, Count);
+		if (Count > 0)
+		{
+			Data.RemoveAt(Index, Count);
+		}
 	}
 	void InsertAt(int32 Index, const FString& Characters)
 	{
 		check(Index >= 0 && Index <= Len());
-		Data.insert(Index, Characters.Data);
+		*this = Left(Index) + Characters + RightChop(Index);
 	}
 
 	bool Split(const FString& InS, FString* LeftS, FString* RightS,
@@ -239,29 +237,48 @@ public:
 	static FString ChrN(int32 NumCharacters, TCHAR Char)
 	{
 		check(NumCharacters >= 0 && Char != 0);
-		return FString(std::basic_string<TCHAR>(NumCharacters, Char));
+		return FString(std::basic_string<TCHAR>(size_t(NumCharacters), Char));
 	}
 	static FString Chr(TCHAR Char)
 	{
 		FString Result;
 		if (Char)
 		{
-			Result.Data.push_back(Char);
+			Result.AppendChars(&Char, 1);
 		}
 		return Result;
 	}
 
-	const std::basic_string<TCHAR>& GetStdString() const { return Data; }
-
-	auto begin() { return Data.begin(); }
-	auto end() { return Data.end(); }
-	auto begin() const { return Data.begin(); }
-	auto end() const { return Data.end(); }
+	// The characters, without the terminating zero.
+	TCHAR* begin() { return Data.GetData(); }
+	TCHAR* end() { return Data.GetData() + Len(); }
+	const TCHAR* begin() const { return Data.GetData(); }
+	const TCHAR* end() const { return Data.GetData() + Len(); }
 
 private:
 	int32 Clamp(int32 Count) const { return Count < 0 ? 0 : (Count > Len() ? Len() : Count); }
+	void AssignChars(const TCHAR* Chars, int32 Count)
+	{
+		Data.Reset();
+		AppendChars(Chars, Count);
+	}
+	void AppendChars(const TCHAR* Chars, int32 Count)
+	{
+		if (Count <= 0)
+		{
+			return;
+		}
+		// Copied first: the characters may be this string's own.
+		const std::basic_string<TCHAR> Copy(Chars, size_t(Count));
+		if (Data.Num())
+		{
+			Data.Pop();
+		}
+		Data.Append(Copy.data(), Count);
+		Data.Add(TCHAR(0));
+	}
 
-	std::basic_string<TCHAR> Data;
+	TArray<TCHAR> Data;
 };
 
 CORE_API uint32 GetTypeHash(const FString& S);

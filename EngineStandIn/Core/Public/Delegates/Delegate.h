@@ -186,7 +186,7 @@ public:
 		checkf(IsBound(), TEXT("Attempted to run an unbound delegate"));
 		return Instance->Execute(std::forward<ParamTypes>(Params)...);
 	}
-	template <typename R = RetValType, typename = std::enable_if_t<std::is_void_v<R>>>
+	template <typename R = RetValType, typename = std::enable_if_t<std::is_void<R>::value>>
 	bool ExecuteIfBound(ParamTypes... Params) const
 	{
 		if (!IsBound())

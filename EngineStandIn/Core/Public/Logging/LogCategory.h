@@ -7,7 +7,7 @@
 struct CORE_API FLogCategoryBase
 {
 	FLogCategoryBase(const TCHAR* CategoryName, ELogVerbosity::Type InDefaultVerbosity,
-		ELogVerbosity::Type InCompileTimeVerbosity);
+					 ELogVerbosity::Type InCompileTimeVerbosity);
 	~FLogCategoryBase();
 
 	bool IsSuppressed(ELogVerbosity::Type VerbosityLevel) const

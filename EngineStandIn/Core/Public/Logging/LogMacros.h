@@ -14,17 +14,17 @@
 struct CORE_API FMsg
 {
 	static void LogText(const ANSICHAR* File, int32 Line, const FName& Category, ELogVerbosity::Type Verbosity,
-		const TCHAR* Text);
+						const TCHAR* Text);
 
 	template <typename... Types>
 	static void Logf(const ANSICHAR* File, int32 Line, const FName& Category, ELogVerbosity::Type Verbosity,
-		const TCHAR* Fmt, const Types&... Args)
+					 const TCHAR* Fmt, const Types&... Args)
 	{
 		LogText(File, Line, Category, Verbosity, StandInFormat::FormatArgs(Fmt, Args...).c_str());
 	}
 };
 
-#define DECLARE_LOG_CATEGORY_EXTERN(CategoryName, DefaultVerbosity, CompileTimeVerbosity)                            \
+#define DECLARE_LOG_CATEGORY_EXTERN(CategoryName, DefaultVerbosity, CompileTimeVerbosity)                              \
 	extern struct FLogCategory##CategoryName                                                                           \
 		: public FLogCategory<ELogVerbosity::DefaultVerbosity, ELogVerbosity::CompileTimeVerbosity>                    \
 	{                                                                                                                  \
@@ -33,7 +33,7 @@ struct CORE_API FMsg
 
 #define DEFINE_LOG_CATEGORY(CategoryName) FLogCategory##CategoryName CategoryName;
 
-#define DEFINE_LOG_CATEGORY_STATIC(CategoryName, DefaultVerbosity, CompileTimeVerbosity)                             \
+#define DEFINE_LOG_CATEGORY_STATIC(CategoryName, DefaultVerbosity, CompileTimeVerbosity)                               \
 	static struct FLogCategory##CategoryName                                                                           \
 		: public FLogCategory<ELogVerbosity::DefaultVerbosity, ELogVerbosity::CompileTimeVerbosity>                    \
 	{                                                                                                                  \
@@ -43,18 +43,19 @@ struct CORE_API FMsg
 #define UE_LOG(CategoryName, Verbosity, Format, ...)                                                                   \
 	do                                                                                                                 \
 	{                                                                                                                  \
-		static_assert(std::is_array<std::remove_reference_t<decltype(Format)>>::value &&                              \
-						  std::is_same<std::remove_cv_t<std::remove_extent_t<std::remove_reference_t<decltype(Format)>>>, \
-							  TCHAR>::value,                                                                           \
+		static_assert(                                                                                                 \
+			std::is_array<std::remove_reference_t<decltype(Format)>>::value &&                                         \
+				std::is_same<std::remove_cv_t<std::remove_extent_t<std::remove_reference_t<decltype(Format)>>>,        \
+							 TCHAR>::value,                                                                            \
 			"Formatting string must be a TCHAR array.");                                                               \
-		if constexpr ((ELogVerbosity::Verbosity & ELogVerbosity::VerbosityMask) <=                                    \
-					  std::decay_t<decltype(CategoryName)>::CompileTimeVerbosity)                                      \
+		if ((ELogVerbosity::Verbosity & ELogVerbosity::VerbosityMask) <=                                               \
+			std::decay_t<decltype(CategoryName)>::CompileTimeVerbosity)                                                \
 		{                                                                                                              \
-			if (ELogVerbosity::Verbosity == ELogVerbosity::Fatal ||                                                   \
+			if (ELogVerbosity::Verbosity == ELogVerbosity::Fatal ||                                                    \
 				!CategoryName.IsSuppressed(ELogVerbosity::Verbosity))                                                  \
 			{                                                                                                          \
-				FMsg::Logf(__FILE__, __LINE__, CategoryName.GetCategoryName(), ELogVerbosity::Verbosity, Format,      \
-					##__VA_ARGS__);                                                                                    \
+				FMsg::Logf(__FILE__, __LINE__, CategoryName.GetCategoryName(), ELogVerbosity::Verbosity, Format,       \
+						   ##__VA_ARGS__);                                                                             \
 			}                                                                                                          \
 		}                                                                                                              \
 	} while (false)

@@ -23,7 +23,10 @@ struct FBox
 		}
 	}
 
-	static FBox BuildAABB(const FVector& Origin, const FVector& Extent) { return FBox(Origin - Extent, Origin + Extent); }
+	static FBox BuildAABB(const FVector& Origin, const FVector& Extent)
+	{
+		return FBox(Origin - Extent, Origin + Extent);
+	}
 
 	FBox& operator+=(const FVector& Other)
 	{

@@ -33,7 +33,8 @@ struct FBoxSphereBounds
 		for (int32 Corner = 0; Corner < 8; ++Corner)
 		{
 			const FVector Point(Origin.X + ((Corner & 1) ? BoxExtent.X : -BoxExtent.X),
-				Origin.Y + ((Corner & 2) ? BoxExtent.Y : -BoxExtent.Y), Origin.Z + ((Corner & 4) ? BoxExtent.Z : -BoxExtent.Z));
+								Origin.Y + ((Corner & 2) ? BoxExtent.Y : -BoxExtent.Y),
+								Origin.Z + ((Corner & 4) ? BoxExtent.Z : -BoxExtent.Z));
 			Result += M.TransformPosition(Point);
 		}
 		return FBoxSphereBounds(Result);

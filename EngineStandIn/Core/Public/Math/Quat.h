@@ -35,7 +35,7 @@ struct FQuat
 	FQuat operator*(const FQuat& Q) const
 	{
 		return FQuat(W * Q.X + X * Q.W + Y * Q.Z - Z * Q.Y, W * Q.Y - X * Q.Z + Y * Q.W + Z * Q.X,
-			W * Q.Z + X * Q.Y - Y * Q.X + Z * Q.W, W * Q.W - X * Q.X - Y * Q.Y - Z * Q.Z);
+					 W * Q.Z + X * Q.Y - Y * Q.X + Z * Q.W, W * Q.W - X * Q.X - Y * Q.Y - Z * Q.Z);
 	}
 	bool Equals(const FQuat& Q, float Tolerance = KINDA_SMALL_NUMBER) const
 	{
@@ -131,5 +131,3 @@ private:
 		return Angle > 180.f ? Angle - 360.f : Angle;
 	}
 };
-
-inline const FQuat FQuat::Identity(0.f, 0.f, 0.f, 1.f);

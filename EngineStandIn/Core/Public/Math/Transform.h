@@ -26,7 +26,7 @@ struct FTransform
 	{
 	}
 	FTransform(const FRotator& InRotation, const FVector& InTranslation,
-		const FVector& InScale3D = FVector(1.f, 1.f, 1.f))
+			   const FVector& InScale3D = FVector(1.f, 1.f, 1.f))
 		: Rotation(InRotation), Translation(InTranslation), Scale3D(InScale3D)
 	{
 	}
@@ -69,16 +69,18 @@ struct FTransform
 
 	FTransform operator*(const FTransform& Other) const
 	{
-		return FTransform(Other.Rotation * Rotation, Other.Rotation.RotateVector(Other.Scale3D * Translation) + Other.Translation,
-			Scale3D * Other.Scale3D);
+		return FTransform(Other.Rotation * Rotation,
+						  Other.Rotation.RotateVector(Other.Scale3D * Translation) + Other.Translation,
+						  Scale3D * Other.Scale3D);
 	}
 	// This transform in the frame of Other: this == Result * Other.
 	FTransform GetRelativeTransform(const FTransform& Other) const
 	{
 		const FVector RecipScale = SafeReciprocal(Other.Scale3D);
 		const FQuat InverseRotation = Other.Rotation.Inverse();
-		return FTransform(InverseRotation * Rotation, InverseRotation.RotateVector(Translation - Other.Translation) * RecipScale,
-			Scale3D * RecipScale);
+		return FTransform(InverseRotation * Rotation,
+						  InverseRotation.RotateVector(Translation - Other.Translation) * RecipScale,
+						  Scale3D * RecipScale);
 	}
 	FTransform Inverse() const { return FTransform().GetRelativeTransform(*this); }
 
@@ -91,9 +93,8 @@ struct FTransform
 private:
 	static FVector SafeReciprocal(const FVector& S)
 	{
-		return FVector(FMath::Abs(S.X) <= SMALL_NUMBER ? 0.f : 1.f / S.X, FMath::Abs(S.Y) <= SMALL_NUMBER ? 0.f : 1.f / S.Y,
-			FMath::Abs(S.Z) <= SMALL_NUMBER ? 0.f : 1.f / S.Z);
+		return FVector(FMath::Abs(S.X) <= SMALL_NUMBER ? 0.f : 1.f / S.X,
+					   FMath::Abs(S.Y) <= SMALL_NUMBER ? 0.f : 1.f / S.Y,
+					   FMath::Abs(S.Z) <= SMALL_NUMBER ? 0.f : 1.f / S.Z);
 	}
 };
-
-inline const FTransform FTransform::Identity;

@@ -81,8 +81,7 @@ struct FVector
 	bool operator!=(const FVector& V) const { return !(*this == V); }
 	bool Equals(const FVector& V, float Tolerance = KINDA_SMALL_NUMBER) const
 	{
-		return FMath::Abs(X - V.X) <= Tolerance && FMath::Abs(Y - V.Y) <= Tolerance &&
-			   FMath::Abs(Z - V.Z) <= Tolerance;
+		return FMath::Abs(X - V.X) <= Tolerance && FMath::Abs(Y - V.Y) <= Tolerance && FMath::Abs(Z - V.Z) <= Tolerance;
 	}
 	float& operator[](int32 Index)
 	{

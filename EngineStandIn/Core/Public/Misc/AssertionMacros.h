@@ -8,7 +8,8 @@
 
 struct CORE_API FDebug
 {
-	[[noreturn]] static void AssertFailed(const char* Expr, const char* File, int32 Line, const TCHAR* Message = nullptr);
+	[[noreturn]] static void AssertFailed(const char* Expr, const char* File, int32 Line,
+										  const TCHAR* Message = nullptr);
 	static void EnsureFailed(const char* Expr, const char* File, int32 Line, const TCHAR* Message = nullptr);
 
 	// Number of failed ensures since the program started.
@@ -29,7 +30,7 @@ struct CORE_API FDebug
 	{                                                                                                                  \
 		if (!(expr))                                                                                                   \
 		{                                                                                                              \
-			FDebug::AssertFailed(#expr, __FILE__, __LINE__, StandInFormat::FormatArgs(format, ##__VA_ARGS__).c_str());                  \
+			FDebug::AssertFailed(#expr, __FILE__, __LINE__, StandInFormat::FormatArgs(format, ##__VA_ARGS__).c_str()); \
 		}                                                                                                              \
 	} while (false)
 
@@ -41,4 +42,7 @@ struct CORE_API FDebug
 
 #define ensure(expr) ((expr) ? true : (FDebug::EnsureFailed(#expr, __FILE__, __LINE__), false))
 #define ensureMsgf(expr, format, ...)                                                                                  \
-	((expr) ? true : (FDebug::EnsureFailed(#expr, __FILE__, __LINE__, StandInFormat::FormatArgs(format, ##__VA_ARGS__).c_str()), false))
+	((expr)                                                                                                            \
+		 ? true                                                                                                        \
+		 : (FDebug::EnsureFailed(#expr, __FILE__, __LINE__, StandInFormat::FormatArgs(format, ##__VA_ARGS__).c_str()), \
+			false))

@@ -6,10 +6,11 @@
 // input; the answer is then the same as unattended (this terminal form asks no question).
 //
 // Unattended (FApp::IsUnattended(), the -unattended switch) no dialog is shown: the text is logged
-// and Open returns at once with the engine's unattended answer for the type (see
-// GetUnattendedAnswer). Off Windows the same happens when standard input is not a terminal, as in
-// CI, pipes and test runners, since nobody could press Enter there. While a FMessageDialogSpy lives
-// (StandIn/MessageDialogSpy.h) every dialog is recorded and none waits for a person.
+// and Open returns at once with the engine's unattended answer for the type (Ok for Ok, No for
+// YesNo and YesNoYesAllNoAll, Cancel for OkCancel, YesNoCancel and CancelRetryContinue, else Yes). Off Windows the same
+// happens when standard input is not a terminal, as in CI, pipes and test runners, since nobody could press Enter
+// there. While a FMessageDialogSpy lives (StandIn/MessageDialogSpy.h) every dialog is recorded and none waits for a
+// person.
 #pragma once
 
 #include "CoreTypes.h"
@@ -50,10 +51,4 @@ class CORE_API FMessageDialog
 public:
 	static EAppReturnType::Type Open(EAppMsgType::Type MessageType, const FText& Message,
 									 const FText* OptTitle = nullptr);
-
-	// The answer that an unattended dialog of this type gives: Ok for Ok, No for YesNo and
-	// YesNoYesAllNoAll, Cancel for OkCancel, YesNoCancel and CancelRetryContinue, else Yes.
-	static EAppReturnType::Type GetUnattendedAnswer(EAppMsgType::Type MessageType);
-	// The title shown when the caller gives none.
-	static FText GetDefaultTitle();
 };

@@ -43,71 +43,122 @@ namespace StandInFormat
 	{
 	};
 
+	// How an argument of each type is taken; the header is read by C++14 code, so the choice is made
+	// by overloads rather than by if constexpr.
+	enum class EArgClass
+	{
+		Text,
+		Bool,
+		Signed,
+		Unsigned,
+		Floating,
+		Null,
+		Pointer,
+		String,
+		Name,
+		LocalizedText,
+		AnsiText,
+		Unsupported
+	};
+
+	template <typename U> constexpr EArgClass ClassifyArg()
+	{
+		return std::is_same<U, FString>::value												  ? EArgClass::String
+			   : std::is_same<U, FName>::value												  ? EArgClass::Name
+			   : std::is_same<U, FText>::value												  ? EArgClass::LocalizedText
+			   : std::is_same<U, const TCHAR*>::value || std::is_same<U, TCHAR*>::value		  ? EArgClass::Text
+			   : std::is_same<U, const ANSICHAR*>::value || std::is_same<U, ANSICHAR*>::value ? EArgClass::AnsiText
+			   : std::is_same<U, bool>::value												  ? EArgClass::Bool
+			   : std::is_enum<U>::value														  ? EArgClass::Signed
+			   : std::is_integral<U>::value && std::is_signed<U>::value						  ? EArgClass::Signed
+			   : std::is_integral<U>::value													  ? EArgClass::Unsigned
+			   : std::is_floating_point<U>::value											  ? EArgClass::Floating
+			   : std::is_null_pointer<U>::value												  ? EArgClass::Null
+			   : std::is_pointer<U>::value													  ? EArgClass::Pointer
+																							  : EArgClass::Unsupported;
+	}
+
+	template <EArgClass Class> using TArgClass = std::integral_constant<EArgClass, Class>;
+
+	template <typename U> FArg MakeArgAs(const U&, TArgClass<EArgClass::String>)
+	{
+		static_assert(TAlwaysFalse<U>::value, "Pass *String, not an FString, to a %s format");
+		return FArg{};
+	}
+	template <typename U> FArg MakeArgAs(const U&, TArgClass<EArgClass::Name>)
+	{
+		static_assert(TAlwaysFalse<U>::value, "Pass *Name.ToString(), not an FName, to a %s format");
+		return FArg{};
+	}
+	template <typename U> FArg MakeArgAs(const U&, TArgClass<EArgClass::LocalizedText>)
+	{
+		static_assert(TAlwaysFalse<U>::value, "Pass *Text.ToString(), not an FText, to a %s format");
+		return FArg{};
+	}
+	template <typename U> FArg MakeArgAs(const U&, TArgClass<EArgClass::AnsiText>)
+	{
+		static_assert(TAlwaysFalse<U>::value, "Pass TCHAR text to a %s format (convert with UTF8_TO_TCHAR)");
+		return FArg{};
+	}
+	template <typename U> FArg MakeArgAs(const U&, TArgClass<EArgClass::Unsupported>)
+	{
+		static_assert(TAlwaysFalse<U>::value, "This type cannot be passed to a printf-style format");
+		return FArg{};
+	}
+	template <typename U> FArg MakeArgAs(const U& Value, TArgClass<EArgClass::Text>)
+	{
+		FArg Arg{};
+		Arg.Kind = FArg::Text;
+		Arg.Str = Value;
+		return Arg;
+	}
+	template <typename U> FArg MakeArgAs(const U& Value, TArgClass<EArgClass::Bool>)
+	{
+		FArg Arg{};
+		Arg.Kind = FArg::Signed;
+		Arg.Int = Value ? 1 : 0;
+		return Arg;
+	}
+	template <typename U> FArg MakeArgAs(const U& Value, TArgClass<EArgClass::Signed>)
+	{
+		FArg Arg{};
+		Arg.Kind = FArg::Signed;
+		Arg.Int = int64(Value);
+		return Arg;
+	}
+	template <typename U> FArg MakeArgAs(const U& Value, TArgClass<EArgClass::Unsigned>)
+	{
+		FArg Arg{};
+		Arg.Kind = FArg::Unsigned;
+		Arg.UInt = uint64(Value);
+		return Arg;
+	}
+	template <typename U> FArg MakeArgAs(const U& Value, TArgClass<EArgClass::Floating>)
+	{
+		FArg Arg{};
+		Arg.Kind = FArg::Floating;
+		Arg.Float = double(Value);
+		return Arg;
+	}
+	template <typename U> FArg MakeArgAs(const U&, TArgClass<EArgClass::Null>)
+	{
+		FArg Arg{};
+		Arg.Kind = FArg::Pointer;
+		Arg.Ptr = nullptr;
+		return Arg;
+	}
+	template <typename U> FArg MakeArgAs(const U& Value, TArgClass<EArgClass::Pointer>)
+	{
+		FArg Arg{};
+		Arg.Kind = FArg::Pointer;
+		Arg.Ptr = (const void*)Value;
+		return Arg;
+	}
+
 	template <typename T> FArg MakeArg(const T& Value)
 	{
 		using U = std::decay_t<T>;
-		FArg Arg{};
-		if constexpr (std::is_same_v<U, FString>)
-		{
-			static_assert(TAlwaysFalse<U>::value, "Pass *String, not an FString, to a %s format");
-		}
-		else if constexpr (std::is_same_v<U, FName>)
-		{
-			static_assert(TAlwaysFalse<U>::value, "Pass *Name.ToString(), not an FName, to a %s format");
-		}
-		else if constexpr (std::is_same_v<U, FText>)
-		{
-			static_assert(TAlwaysFalse<U>::value, "Pass *Text.ToString(), not an FText, to a %s format");
-		}
-		else if constexpr (std::is_same_v<U, const TCHAR*> || std::is_same_v<U, TCHAR*>)
-		{
-			Arg.Kind = FArg::Text;
-			Arg.Str = Value;
-		}
-		else if constexpr (std::is_same_v<U, const ANSICHAR*> || std::is_same_v<U, ANSICHAR*>)
-		{
-			static_assert(TAlwaysFalse<U>::value, "Pass TCHAR text to a %s format (convert with UTF8_TO_TCHAR)");
-		}
-		else if constexpr (std::is_same_v<U, bool>)
-		{
-			Arg.Kind = FArg::Signed;
-			Arg.Int = Value ? 1 : 0;
-		}
-		else if constexpr (std::is_enum_v<U>)
-		{
-			Arg.Kind = FArg::Signed;
-			Arg.Int = int64(Value);
-		}
-		else if constexpr (std::is_integral_v<U> && std::is_signed_v<U>)
-		{
-			Arg.Kind = FArg::Signed;
-			Arg.Int = int64(Value);
-		}
-		else if constexpr (std::is_integral_v<U>)
-		{
-			Arg.Kind = FArg::Unsigned;
-			Arg.UInt = uint64(Value);
-		}
-		else if constexpr (std::is_floating_point_v<U>)
-		{
-			Arg.Kind = FArg::Floating;
-			Arg.Float = double(Value);
-		}
-		else if constexpr (std::is_null_pointer_v<U>)
-		{
-			Arg.Kind = FArg::Pointer;
-			Arg.Ptr = nullptr;
-		}
-		else if constexpr (std::is_pointer_v<U>)
-		{
-			Arg.Kind = FArg::Pointer;
-			Arg.Ptr = (const void*)Value;
-		}
-		else
-		{
-			static_assert(TAlwaysFalse<U>::value, "This type cannot be passed to a printf-style format");
-		}
-		return Arg;
+		return MakeArgAs(Value, TArgClass<ClassifyArg<U>()>());
 	}
 
 	// Formats into UTF-16 units; stops the program on a mismatch between format and arguments.

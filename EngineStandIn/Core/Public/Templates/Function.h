@@ -12,7 +12,8 @@ template <typename Ret, typename... ParamTypes> class TFunction<Ret(ParamTypes..
 public:
 	TFunction() = default;
 	TFunction(std::nullptr_t) {}
-	template <typename FunctorType, typename = std::enable_if_t<!std::is_same_v<std::decay_t<FunctorType>, TFunction>>>
+	template <typename FunctorType,
+			  typename = std::enable_if_t<!std::is_same<std::decay_t<FunctorType>, TFunction>::value>>
 	TFunction(FunctorType&& InFunc) : Callable(std::forward<FunctorType>(InFunc))
 	{
 	}

@@ -128,17 +128,15 @@ public:
 
 	TSharedPtr() = default;
 	TSharedPtr(std::nullptr_t) {}
-	template <typename OtherType,
-		typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
+	template <typename OtherType, typename = std::enable_if_t<std::is_convertible<OtherType*, ObjectType*>::value>>
 	TSharedPtr(const SharedPointerInternals::FRawPtrProxy<OtherType>& Proxy)
 		: Object(Proxy.Object),
-		  Controller(Proxy.Object ? new SharedPointerInternals::TDefaultController<OtherType, Mode>(Proxy.Object) : nullptr)
+		  Controller(Proxy.Object ? new SharedPointerInternals::TDefaultController<OtherType, Mode>(Proxy.Object)
+								  : nullptr)
 	{
 	}
-	template <typename OtherType,
-		typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
-	explicit TSharedPtr(OtherType* InObject)
-		: TSharedPtr(SharedPointerInternals::FRawPtrProxy<OtherType>(InObject))
+	template <typename OtherType, typename = std::enable_if_t<std::is_convertible<OtherType*, ObjectType*>::value>>
+	explicit TSharedPtr(OtherType* InObject) : TSharedPtr(SharedPointerInternals::FRawPtrProxy<OtherType>(InObject))
 	{
 	}
 	TSharedPtr(const TSharedPtr& Other) : Object(Other.Object), Controller(Other.Controller) { AddRef(); }
@@ -147,12 +145,12 @@ public:
 		Other.Object = nullptr;
 		Other.Controller = nullptr;
 	}
-	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
+	template <typename OtherType, typename = std::enable_if_t<std::is_convertible<OtherType*, ObjectType*>::value>>
 	TSharedPtr(const TSharedPtr<OtherType, Mode>& Other) : Object(Other.Object), Controller(Other.Controller)
 	{
 		AddRef();
 	}
-	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
+	template <typename OtherType, typename = std::enable_if_t<std::is_convertible<OtherType*, ObjectType*>::value>>
 	TSharedPtr(const TSharedRef<OtherType, Mode>& Other)
 		: Object(Other.Pointer.Object), Controller(Other.Pointer.Controller)
 	{
@@ -273,12 +271,12 @@ template <class ObjectType, ESPMode Mode> class TSharedRef
 public:
 	using ElementType = ObjectType;
 
-	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
+	template <typename OtherType, typename = std::enable_if_t<std::is_convertible<OtherType*, ObjectType*>::value>>
 	TSharedRef(const SharedPointerInternals::FRawPtrProxy<OtherType>& Proxy) : Pointer(Proxy)
 	{
 		check(Pointer.IsValid());
 	}
-	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
+	template <typename OtherType, typename = std::enable_if_t<std::is_convertible<OtherType*, ObjectType*>::value>>
 	TSharedRef(const TSharedRef<OtherType, Mode>& Other) : Pointer(Other.Pointer)
 	{
 	}
@@ -319,12 +317,12 @@ template <class ObjectType, ESPMode Mode> class TWeakPtr
 public:
 	TWeakPtr() = default;
 	TWeakPtr(std::nullptr_t) {}
-	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
+	template <typename OtherType, typename = std::enable_if_t<std::is_convertible<OtherType*, ObjectType*>::value>>
 	TWeakPtr(const TSharedPtr<OtherType, Mode>& Shared) : Object(Shared.Object), Controller(Shared.Controller)
 	{
 		AddRef();
 	}
-	template <typename OtherType, typename = std::enable_if_t<std::is_convertible_v<OtherType*, ObjectType*>>>
+	template <typename OtherType, typename = std::enable_if_t<std::is_convertible<OtherType*, ObjectType*>::value>>
 	TWeakPtr(const TSharedRef<OtherType, Mode>& Shared)
 		: Object(Shared.Pointer.Object), Controller(Shared.Pointer.Controller)
 	{

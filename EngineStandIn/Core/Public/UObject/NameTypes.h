@@ -55,17 +55,21 @@ public:
 	bool IsNone() const { return ComparisonIndex == 0 && Number == 0; }
 	bool IsValid() const;
 
-	bool operator==(const FName& Other) const { return ComparisonIndex == Other.ComparisonIndex && Number == Other.Number; }
+	bool operator==(const FName& Other) const
+	{
+		return ComparisonIndex == Other.ComparisonIndex && Number == Other.Number;
+	}
 	bool operator!=(const FName& Other) const { return !(*this == Other); }
 	bool operator==(EName Other) const { return *this == FName(Other); }
 	bool operator!=(EName Other) const { return !(*this == Other); }
 	bool IsEqual(const FName& Other, const ENameCase CompareMethod = ENameCase::IgnoreCase,
-		const bool bCompareNumber = true) const;
+				 const bool bCompareNumber = true) const;
 	// Orders by text, without regard to case, then by number.
 	int32 Compare(const FName& Other) const;
 	bool FastLess(const FName& Other) const
 	{
-		return ComparisonIndex != Other.ComparisonIndex ? ComparisonIndex < Other.ComparisonIndex : Number < Other.Number;
+		return ComparisonIndex != Other.ComparisonIndex ? ComparisonIndex < Other.ComparisonIndex
+														: Number < Other.Number;
 	}
 
 private:

@@ -2,7 +2,6 @@
 
 #include "ObjectSystemInternals.h"
 #include "CoreGlobals.h"
-#include "StandIn/ObjectSystem.h"
 #include "Templates/Casts.h"
 #include "UObject/UnrealType.h"
 
@@ -77,7 +76,6 @@ namespace
 		return *Set;
 	}
 
-	bool bEditorSession = false;
 } // namespace
 
 std::vector<FObjectSystemInternals::FPendingAllocation>& FObjectSystemInternals::PendingAllocations()
@@ -439,7 +437,7 @@ bool UObjectBaseUtility::MarkPackageDirty() const
 	{
 		return true;
 	}
-	if (bEditorSession)
+	if (GIsEditor)
 	{
 		Package->SetDirtyFlag(true);
 		return true;
@@ -652,16 +650,4 @@ UProperty::UProperty(ECppProperty, int32 InOffset, uint64 InFlags)
 UStrProperty::UStrProperty(ECppProperty, int32 InOffset, uint64 InFlags) : UProperty(EC_CppProperty, InOffset, InFlags)
 {
 	ElementSize = int32(sizeof(FString));
-}
-
-// The stand-in's session switches
-
-void FStandInObjects::SetEditorSession(bool bInEditorSession)
-{
-	bEditorSession = bInEditorSession;
-}
-
-bool FStandInObjects::IsEditorSession()
-{
-	return bEditorSession;
 }

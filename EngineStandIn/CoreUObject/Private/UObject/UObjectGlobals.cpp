@@ -2,7 +2,7 @@
 
 #include "ObjectSystemInternals.h"
 #include "CoreGlobals.h"
-#include "StandIn/ObjectSystem.h"
+#include "CoreUObjectStandInHooks.h"
 #include "Templates/Casts.h"
 
 #include <cstring>
@@ -420,7 +420,7 @@ void CollectGarbage(EObjectFlags KeepFlags, bool bPerformFullPurge)
 	FObjectSystemInternals::GarbageCollecting() = false;
 }
 
-void FStandInObjects::PurgeAllObjects()
+void CoreUObjectStandInHooks::PurgeAllObjects()
 {
 	checkf(IsInGameThread(), TEXT("The exit purge runs on the game thread"));
 	checkf(!IsGarbageCollecting(), TEXT("The exit purge cannot run during garbage collection"));
@@ -444,17 +444,17 @@ void FStandInObjects::PurgeAllObjects()
 	FObjectSystemInternals::ObjectSystemRunning() = false;
 }
 
-int32 FStandInObjects::GetNumGarbageCollections()
+int32 CoreUObjectStandInHooks::GetNumGarbageCollections()
 {
 	return NumGarbageCollections;
 }
 
-bool FStandInObjects::WasLastGarbageCollectionFullPurge()
+bool CoreUObjectStandInHooks::WasLastGarbageCollectionFullPurge()
 {
 	return bLastCollectionFullPurge;
 }
 
-int32 FStandInObjects::GetNumLiveObjects()
+int32 CoreUObjectStandInHooks::GetNumLiveObjects()
 {
 	return GUObjectArray.GetObjectArrayNumMinusAvailable();
 }

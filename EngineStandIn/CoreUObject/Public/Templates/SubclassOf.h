@@ -10,7 +10,7 @@ template <class TClass> class TSubclassOf
 public:
 	TSubclassOf() = default;
 	TSubclassOf(UClass* From) : Class(From) {}
-	template <class TOther, class = std::enable_if_t<std::is_convertible_v<TOther*, TClass*>>>
+	template <class TOther, class = std::enable_if_t<std::is_convertible<TOther*, TClass*>::value>>
 	TSubclassOf(const TSubclassOf<TOther>& From) : Class(*From)
 	{
 	}

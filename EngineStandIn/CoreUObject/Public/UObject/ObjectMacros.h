@@ -2,8 +2,11 @@
 // header tool reads them, the compiler does not. GENERATED_BODY() expands, through CURRENT_FILE_ID
 // and the line it stands on, to the macro that the class's "<Header>.generated.h" defines; that
 // header and the "<Header>.gen.cpp" beside it hold the class's registration code (DECLARE_CLASS,
-// IMPLEMENT_CLASS, the deferred records and the construct function), written the way the header
-// tool writes them.
+// IMPLEMENT_CLASS, the deferred records and the construct function). Here they are written at build
+// time by tools/kestovan_header_tool.py into <build>/Intermediate/<Module>/ (CMake's
+// kestovan_generate_reflection), never by hand and never into the sources; in a real engine build
+// the engine's header tool writes them instead. The stand-in's own engine classes use
+// StandInClassMacros.h.
 #pragma once
 
 #include "CoreTypes.h"

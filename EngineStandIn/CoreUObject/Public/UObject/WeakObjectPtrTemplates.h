@@ -8,17 +8,17 @@ template <class T> struct TWeakObjectPtr
 {
 	TWeakObjectPtr() = default;
 	TWeakObjectPtr(std::nullptr_t) {}
-	template <class U, class = std::enable_if_t<std::is_convertible_v<U*, const T*>>>
+	template <class U, class = std::enable_if_t<std::is_convertible<U*, const T*>::value>>
 	TWeakObjectPtr(U* Object) : WeakPtr((const UObject*)static_cast<const T*>(Object))
 	{
 	}
 	TWeakObjectPtr(const TWeakObjectPtr&) = default;
 	TWeakObjectPtr& operator=(const TWeakObjectPtr&) = default;
-	template <class U, class = std::enable_if_t<std::is_convertible_v<U*, const T*>>>
+	template <class U, class = std::enable_if_t<std::is_convertible<U*, const T*>::value>>
 	TWeakObjectPtr(const TWeakObjectPtr<U>& Other) : WeakPtr(Other.WeakPtr)
 	{
 	}
-	template <class U, class = std::enable_if_t<std::is_convertible_v<U*, const T*>>>
+	template <class U, class = std::enable_if_t<std::is_convertible<U*, const T*>::value>>
 	TWeakObjectPtr& operator=(U* Object)
 	{
 		WeakPtr = (const UObject*)static_cast<const T*>(Object);

@@ -33,7 +33,7 @@ class ENGINE_API USceneComponent : public UActorComponent
 	// Before registration, typically in a constructor; keeps the relative transform.
 	void SetupAttachment(USceneComponent* InParent, FName InSocketName = NAME_None);
 	bool AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules,
-		FName SocketName = NAME_None);
+						   FName SocketName = NAME_None);
 	void DetachFromParent();
 
 	FTransform GetComponentTransform() const;
@@ -50,10 +50,11 @@ class ENGINE_API USceneComponent : public UActorComponent
 	// Moves by Delta in the world and turns to the world rotation NewRotation; false, with the
 	// engine's warning, when the component may not move. Sweeps are not part of the stand-in.
 	bool MoveComponent(const FVector& Delta, const FRotator& NewRotation, bool bSweep, FHitResult* OutHit = nullptr,
-		EMoveComponentFlags MoveFlags = MOVECOMP_NoFlags, ETeleportType Teleport = ETeleportType::None);
+					   EMoveComponentFlags MoveFlags = MOVECOMP_NoFlags, ETeleportType Teleport = ETeleportType::None);
 	// Moves to a world location and rotation, with the same checks as MoveComponent.
 	bool SetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep = false,
-		FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+									 FHitResult* OutSweepHitResult = nullptr,
+									 ETeleportType Teleport = ETeleportType::None);
 
 	// Re-registers a registered component; making it Movable makes its children Movable too.
 	virtual void SetMobility(EComponentMobility::Type NewMobility);

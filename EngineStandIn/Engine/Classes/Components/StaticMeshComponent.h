@@ -12,15 +12,14 @@ class ENGINE_API UStaticMeshComponent : public UPrimitiveComponent
 
 	UStaticMeshComponent(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
 
-	// Stand-in: the mesh's box in the component's frame; an invalid box is no mesh at all.
-	void SetStandInMeshBox(const FBox& InMeshBox) { MeshBox = InMeshBox; }
-	const FBox& GetStandInMeshBox() const { return MeshBox; }
-
 	// The mesh box transformed; without a mesh, a point at the component's location.
 	FBoxSphereBounds CalcBounds(const FTransform& LocalToWorld) const override;
 
 private:
+	// The mesh's box in the component's frame; an invalid box is no mesh at all. Set by the scene
+	// builder (FStandInScene::SetMeshBox), which stands in for the mesh asset.
 	FBox MeshBox;
+	friend class FStandInScene;
 };
 
 ENGINE_API UClass* Z_Construct_UClass_UStaticMeshComponent();

@@ -30,14 +30,17 @@ class ENGINE_API ULevel : public UObject
 	void UpdateLevelComponents(bool bRerunConstructionScripts);
 	void ClearLevelComponents();
 
-	// The registered tick functions, in registration order (see Engine/EngineBaseTypes.h).
-	void AddTickFunction(FTickFunction* TickFunction);
-	void RemoveTickFunction(FTickFunction* TickFunction);
-	void RunTickFunctions(float DeltaSeconds, ELevelTick TickType);
-
 	void BeginDestroy() override;
 
 private:
+	// The registered tick functions, in registration order (see Engine/EngineBaseTypes.h). The
+	// engine keeps them elsewhere; here only the tick functions and the world's tick reach them.
+	void AddTickFunction(FTickFunction* TickFunction);
+	void RemoveTickFunction(FTickFunction* TickFunction);
+	void RunTickFunctions(float DeltaSeconds, ELevelTick TickType);
+	friend struct FTickFunction;
+	friend class UWorld;
+
 	TArray<FTickFunction*> TickFunctions;
 };
 

@@ -91,7 +91,6 @@ class ENGINE_API UWorld : public UObject
 
 	// Purges the objects flagged for destruction at the end of the next Tick.
 	void ForceGarbageCollection(bool bFullPurge = false);
-	bool IsGarbageCollectionRequested() const { return bGarbageCollectionRequested; }
 
 	AActor* SpawnActor(UClass* Class, FVector const* Location = nullptr, FRotator const* Rotation = nullptr,
 					   const FActorSpawnParameters& SpawnParameters = FActorSpawnParameters());

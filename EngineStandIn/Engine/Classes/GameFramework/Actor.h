@@ -48,9 +48,10 @@ class ENGINE_API AActor : public UObject
 
 	// False (and no move) without a root component or when the root may not move.
 	bool SetActorLocation(const FVector& NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
-		ETeleportType Teleport = ETeleportType::None);
+						  ETeleportType Teleport = ETeleportType::None);
 	bool SetActorLocationAndRotation(FVector NewLocation, FRotator NewRotation, bool bSweep = false,
-		FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+									 FHitResult* OutSweepHitResult = nullptr,
+									 ETeleportType Teleport = ETeleportType::None);
 	virtual void SetActorHiddenInGame(bool bNewHidden);
 
 	// Centre and half size of GetComponentsBoundingBox(!bOnlyCollidingComponents); both zero when no

@@ -17,22 +17,22 @@ class ENGINE_API APlayerController : public AController
 	APlayerController(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
 
 	virtual void SetViewTarget(AActor* NewViewTarget,
-		FViewTargetTransitionParams TransitionParams = FViewTargetTransitionParams());
-	virtual void SetViewTargetWithBlend(AActor* NewViewTarget, float BlendTime = 0, EViewTargetBlendFunction BlendFunc = VTBlend_Linear,
-		float BlendExp = 0, bool bLockOutgoing = false);
+							   FViewTargetTransitionParams TransitionParams = FViewTargetTransitionParams());
+	virtual void SetViewTargetWithBlend(AActor* NewViewTarget, float BlendTime = 0,
+										EViewTargetBlendFunction BlendFunc = VTBlend_Linear, float BlendExp = 0,
+										bool bLockOutgoing = false);
 	AActor* GetViewTarget() const;
-
-	// Stand-in: the parameters of the last SetViewTarget, for tests to read back.
-	const FViewTargetTransitionParams& GetStandInLastTransitionParams() const { return LastTransitionParams; }
-	int32 GetStandInViewTargetChangeCount() const { return ViewTargetChangeCount; }
 
 	void PostInitializeComponents() override;
 	void Destroyed() override;
 
 private:
 	TWeakObjectPtr<AActor> ViewTarget;
+	// What the last SetViewTarget was given, and how many there were: read back by the tests
+	// through FStandInScene.
 	FViewTargetTransitionParams LastTransitionParams;
 	int32 ViewTargetChangeCount = 0;
+	friend class FStandInScene;
 };
 
 ENGINE_API UClass* Z_Construct_UClass_APlayerController();

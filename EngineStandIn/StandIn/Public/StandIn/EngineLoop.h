@@ -69,4 +69,9 @@ public:
 	static bool IsLoadingContent();
 	static UWorld* GetWorld();
 	static const FStandInEngineOptions& GetOptions();
+
+	// The game thread's queued work: how much there is, and dropping it unrun as the exit does.
+	// Game thread only.
+	static int32 GetNumQueuedGameThreadTasks();
+	static void DiscardQueuedGameThreadTasks();
 };

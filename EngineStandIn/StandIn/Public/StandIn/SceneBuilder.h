@@ -13,6 +13,7 @@ class AActor;
 class ACameraActor;
 class UClass;
 class APlayerController;
+struct FViewTargetTransitionParams;
 class AStaticMeshActor;
 class UActorComponent;
 class UChildActorComponent;
@@ -39,6 +40,9 @@ public:
 	static ACameraActor* AddCameraActor(ULevel* Level, const FTransform& Transform, float FieldOfView = 90.f,
 										FName Name = NAME_None);
 	static APlayerController* AddPlayerController(UWorld* World);
+	// What SetViewTarget was last given, and how often it was called, on this controller.
+	static const FViewTargetTransitionParams& GetLastViewTargetTransitionParams(const APlayerController* Controller);
+	static int32 GetViewTargetChangeCount(const APlayerController* Controller);
 
 	// A component of Class made in Actor and added to its instance components; registered at once
 	// unless the content is loading (then it registers with its level). Set its properties (by name,
@@ -46,6 +50,9 @@ public:
 	static UActorComponent* AddComponent(AActor* Actor, UClass* Class, FName Name = NAME_None);
 	// A static-mesh component with MeshBox, attached to the actor's root at Relative (or the root
 	// itself when the actor has none).
+	// Gives the component the box its mesh would have, in the component's own frame (an invalid box:
+	// no mesh); the stand-in has no mesh assets.
+	static void SetMeshBox(UStaticMeshComponent* Component, const FBox& MeshBox);
 	static UStaticMeshComponent*
 	AddStaticMeshComponent(AActor* Actor, const FTransform& Relative, const FBox& MeshBox,
 						   ECollisionEnabled::Type Collision = ECollisionEnabled::QueryAndPhysics,
