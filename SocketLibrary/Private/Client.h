@@ -15,6 +15,7 @@
 // the client's state once it is destroyed (a release from inside a callback is not supported).
 #pragma once
 
+#include "FrameConnection.h"
 #include "KestovanSocket.h"
 #include "Platform.h"
 
@@ -88,9 +89,21 @@ namespace Kestovan
 		void Run(uint16_t Port, const std::string& Section, const std::string& Project);
 		void StopAndJoinLocked();
 		bool WaitConnected(Platform::FSocket& Socket, std::string& OutError);
+		// What one connection's frames are handled against.
+		struct FSession
+		{
+			uint16_t Port = 0;
+			const std::string& Section;
+			const std::string& Project;
+			bool bAccepted = false;
+		};
 		ESessionEnd RunSession(Platform::FSocket& Socket, uint16_t Port, const std::string& Section,
 							   const std::string& Project, bool& bOutWasAccepted);
-		void SayGoodbye(Platform::FSocket& Socket, std::vector<uint8_t>& Out, size_t Sent, bool bAcceptedSession);
+		// Handles one frame from the controller on the library thread; runs the callbacks.
+		EFrameVerdict Dispatch(const FFrame& Frame, FSession& Session, FConnectionEnd& OutEnd);
+		// Moves what the exports queued into the connection's outbox.
+		void TakePending(FFrameConnection& Connection);
+		void SayGoodbye(FFrameConnection& Connection, bool bAcceptedSession);
 		void AppendKeptFrames(std::vector<uint8_t>& Out) const;
 		FKeptMap& Map(ESubscriptionKind Kind);
 		void Keep(ESubscriptionKind Kind, const char* Operation, const char* Id, const char* Label, FKept Entry);

@@ -8,6 +8,7 @@
 #include "Script.h"
 
 #include "KestovanTestSupport.h"
+#include "ScriptedPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 using namespace Kestovan;
 using namespace Kestovan::Editor;
 using namespace KestovanTest;
+using KestovanSocketFixtures::FScriptedPeer;
 using namespace std::chrono_literals;
 
 TEST(ControllerTest, ParsesTheMovesOfAScript)
@@ -339,34 +341,11 @@ TEST(ControllerTest, DropsAMisbehavingPlugInAndWaitsForTheNext)
 
 	auto Plugin = [&](const std::vector<uint8_t>& Bytes)
 	{
-		std::string Error;
-		Platform::FSocket Socket = Platform::FSocket::StartConnect(Port, Error);
-		ASSERT_TRUE(Socket.IsValid()) << Error;
-		ASSERT_TRUE(Platform::Wait(&Socket, false, true, nullptr, 10000).bWritable);
-		ASSERT_TRUE(Socket.FinishConnect(Error)) << Error;
-		size_t Sent = 0;
-		while (Sent < Bytes.size())
-		{
-			Platform::Wait(&Socket, false, true, nullptr, 100);
-			const ptrdiff_t Count = Socket.Send(Bytes.data() + Sent, Bytes.size() - Sent, Error);
-			ASSERT_GE(Count, 0) << Error;
-			Sent += size_t(Count);
-		}
+		FScriptedPeer Peer = FScriptedPeer::Connected(Port);
+		ASSERT_TRUE(Peer.IsOpen());
+		ASSERT_TRUE(Peer.Send(Bytes));
 		// The controller answers what it accepts and closes on what it does not.
-		uint8_t Discard[256];
-		const auto Deadline = std::chrono::steady_clock::now() + 30s;
-		while (std::chrono::steady_clock::now() < Deadline)
-		{
-			if (Platform::Wait(&Socket, true, false, nullptr, 50).bReadable)
-			{
-				const ptrdiff_t Count = Socket.Receive(Discard, sizeof(Discard), Error);
-				if (Count == 0 || Count == -1)
-				{
-					return;
-				}
-			}
-		}
-		ADD_FAILURE() << "the controller kept the connection";
+		EXPECT_TRUE(Peer.WaitClosed()) << "the controller kept the connection";
 	};
 	std::vector<uint8_t> Hello;
 	EncodeHello(Hello, "UNREAL", "Project");
