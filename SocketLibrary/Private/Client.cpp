@@ -634,7 +634,8 @@ namespace Kestovan
 					Log::Info("connection lost: the controller stopped reading");
 					break;
 				case EConnectionEnd::TimedOut:
-					Log::Info("connection lost: no welcome within " + std::to_string(WelcomeTimeoutMs / 1000) + " s");
+					Log::Info("connection lost: the controller sent no welcome within " +
+							  std::to_string(WelcomeTimeoutMs / 1000) + " s");
 					break;
 				case EConnectionEnd::Handler:
 					Log::Info(End->Reason);

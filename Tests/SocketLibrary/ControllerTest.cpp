@@ -133,6 +133,9 @@ TEST(ControllerTest, RecordsEachMessageAsOneJsonLine)
 		 R"({"type":"subscribe-box","id":"0","label":"Entire bounding box","box":[0.1,-2.5,1e+20,16777216,-0,0.33333334,null,0,0,0,0,123456.79]})"},
 		{Frame(EFrameType::SubscribeCamera, "C1", "Say \"hi\"\t\x01\n"),
 		 R"({"type":"subscribe-camera","id":"C1","label":"Say \"hi\"\t\u0001\n"})"},
+		// The float nearest 1e15 lies below it and is whole; the next one up is not below 10^15.
+		{Frame(EFrameType::SubscribeBox, "1", "", {999999986991104.0f, 1000000054099968.0f, -999999986991104.0f}),
+		 R"({"type":"subscribe-box","id":"1","label":"","box":[999999986991104,1.00000005e+15,-999999986991104,0,0,0,0,0,0,0,0,0]})"},
 		{Frame(EFrameType::SubscribeModel, "M1", "caf\xC3\xA9", {1}),
 		 "{\"type\":\"subscribe-model\",\"id\":\"M1\",\"label\":\"caf\xC3\xA9\",\"box\":[1,0,0,0,0,0,0,0,0,0,0,0]}"},
 		{Frame(EFrameType::UnsubscribeBox, "0", ""), R"({"type":"unsubscribe-box","id":"0"})"},

@@ -180,3 +180,68 @@ TEST_F(PeerFaultTest, ReportsAControllerThatClosesOrSaysGoodbyeAsALoss)
 	Api.disconnect();
 	EXPECT_EQ(FSpy::Get().Count(EKind::Disconnected), std::size(Cases));
 }
+
+TEST_F(PeerFaultTest, EndsTheConnectionOfAControllerThatStopsReadingAndSendsWhatIsKeptOnTheNext)
+{
+	FScriptedPeer Peer = FScriptedPeer::Listening(Port);
+	ASSERT_TRUE(Peer.IsListening());
+	Api.addDisconnectionCallBack(&FSpy::OnDisconnect);
+	FStderrCapture Capture;
+	Api.connect("UNREAL", "Project");
+	ASSERT_TRUE(Peer.Accept());
+	FFrame Frame;
+	ASSERT_TRUE(Peer.ReadFrame(Frame));
+	ASSERT_TRUE(Peer.Send(Welcome()));
+	ASSERT_TRUE(WaitUntil([&] { return Api.isConnectedToKestovan() == 1; }));
+
+	// The peer reads nothing more; the library's queue must not grow without bound.
+	Api.subscribeCameraWithID("Kept", "Camera", &FSpy::OnCamera);
+	const std::string Label(MaxTextBytes, 'L');
+	const std::string Lost = "KestovanSocket: connection lost: the controller stopped reading";
+	bool bLost = false;
+	for (int Round = 0; Round < 100000 && !bLost; ++Round)
+	{
+		Api.subscribeCameraWithID("Churn", Label.c_str(), &FSpy::OnCamera);
+		Api.unSubscribeCamera("Churn");
+		bLost = Round % 64 == 0 && !LinesContaining(Capture.Text(), Lost).empty();
+	}
+	ASSERT_TRUE(WaitUntil([&] { return !LinesContaining(Capture.Text(), Lost).empty(); })) << Capture.Text();
+	EXPECT_TRUE(FSpy::Get().WaitFor(EKind::Disconnected, 1));
+
+	// It connects again as after any loss and sends what is kept, and only that.
+	ASSERT_TRUE(Peer.Accept());
+	ASSERT_TRUE(Peer.ReadFrame(Frame));
+	EXPECT_EQ(Frame.Type, EFrameType::Hello);
+	ASSERT_TRUE(Peer.Send(Welcome()));
+	ASSERT_TRUE(Peer.ReadFrame(Frame));
+	EXPECT_EQ(Frame.Type, EFrameType::SubscribeCamera);
+	EXPECT_EQ(Frame.Text1, "Kept");
+	EXPECT_FALSE(Peer.ReadFrame(Frame, 200ms));
+	Api.disconnect();
+	const std::string Log = Capture.Stop();
+	EXPECT_EQ(LinesContaining(Log, "connection lost: ").size(), 1u) << Log;
+}
+
+TEST_F(PeerFaultTest, GivesUpOnAListenerThatNeverWelcomesAndTriesAgain)
+{
+	FScriptedPeer Peer = FScriptedPeer::Listening(Port);
+	ASSERT_TRUE(Peer.IsListening());
+	Api.addDisconnectionCallBack(&FSpy::OnDisconnect);
+	FStderrCapture Capture;
+	Api.connect("UNREAL", "Project");
+	ASSERT_TRUE(Peer.Accept());
+	FFrame Hello;
+	ASSERT_TRUE(Peer.ReadFrame(Hello));
+	// No answer: after the welcome's time the library closes and connects again.
+	EXPECT_TRUE(Peer.WaitClosed());
+	ASSERT_TRUE(Peer.Accept());
+	ASSERT_TRUE(Peer.ReadFrame(Hello));
+	EXPECT_EQ(Hello.Type, EFrameType::Hello);
+	Api.disconnect();
+	const std::string Log = Capture.Stop();
+	EXPECT_EQ(LinesContaining(Log, "connection lost: "),
+			  std::vector<std::string>{"KestovanSocket: connection lost: the controller sent no welcome within 3 s"})
+		<< Log;
+	// A connection that was never accepted is not reported as lost to the client.
+	EXPECT_EQ(FSpy::Get().Count(EKind::Disconnected), 0u);
+}
