@@ -429,7 +429,10 @@ namespace Kestovan
 			std::lock_guard<std::mutex> Lock(Mutex);
 			if (Map(Kind).erase(IdText) == 0)
 			{
-				Log::Debug(std::string(UnsubscribeName(Kind)) + ": no subscription under \"" + IdText + "\"");
+				if (Log::IsDebug())
+				{
+					Log::Debug(std::string(UnsubscribeName(Kind)) + ": no subscription under \"" + IdText + "\"");
+				}
 				return;
 			}
 			if (bAccepted.load())

@@ -1,8 +1,10 @@
 // The library's one connection to the controller and its kept subscriptions.
 //
 // Threads: the exports run on their callers' threads and only change the kept state (under one
-// mutex) and queue frames for the library thread; the library thread owns the socket, does every
-// read and write, and runs every callback with no lock held, in the order the frames arrive.
+// mutex) and queue frames for the library thread; the library thread owns the connection (a
+// FFrameConnection), does every read and write, and runs every callback with no lock held, in the
+// order the frames arrive. What waits unsent is bounded by the connection: a controller that stops
+// reading loses its connection, and the next one is sent the kept subscriptions again.
 // Disconnect(): the library thread says goodbye and ends; Disconnect joins it, so once it returns
 // no callback runs any more. A Disconnect called on the library thread itself (from a callback)
 // cannot wait: the thread ends after that callback, and the next Connect or Disconnect from another
@@ -130,7 +132,9 @@ namespace Kestovan
 		FKeptMap Cameras;
 		FKeptMap Models;
 		uint64_t NextOrder = 0;
-		std::vector<uint8_t> Pending; // frames for the library thread to send; only while accepted
+		// Frames for the library thread to move into its connection; only while accepted, and taken
+		// at each wake-up, so the connection's bound holds for it too.
+		std::vector<uint8_t> Pending;
 		std::atomic<bool> bAccepted{false};
 
 		std::atomic<KestovanConnectionCallback> OnConnect{nullptr};

@@ -120,12 +120,9 @@ TEST_F(PeerFaultTest, EndsTheConnectionWithOneReasonWhateverThePeerSends)
 		ASSERT_TRUE(Peer.Send(Case.Sent));
 		if (Case.bCloseAfter)
 		{
-			Peer.Close();
+			Peer.HalfClose();
 		}
-		else
-		{
-			EXPECT_TRUE(Peer.WaitClosed());
-		}
+		EXPECT_TRUE(Peer.WaitClosed());
 		const bool bWelcomed = Case.Sent.size() >= 7 && std::memcmp(Case.Sent.data(), Welcome().data(), 7) == 0;
 		Accepted += bWelcomed ? 1 : 0;
 		// A lost connection that had been accepted is reported once; one that never was, not at all.
@@ -171,7 +168,8 @@ TEST_F(PeerFaultTest, ReportsAControllerThatClosesOrSaysGoodbyeAsALoss)
 		FFrame Hello;
 		ASSERT_TRUE(Peer.ReadFrame(Hello));
 		ASSERT_TRUE(Peer.Send(Case.Sent));
-		Peer.Close();
+		Peer.HalfClose();
+		EXPECT_TRUE(Peer.WaitClosed());
 		EXPECT_TRUE(FSpy::Get().WaitFor(EKind::Disconnected, ++Losses));
 		const std::string Expected = "KestovanSocket: connection lost: " + Case.Reason;
 		EXPECT_TRUE(WaitUntil([&] { return !LinesContaining(Capture.Text(), Expected).empty(); })) << Capture.Text();

@@ -27,6 +27,9 @@ namespace KestovanSocketFixtures
 		bool ReadFrame(Kestovan::FFrame& Out, std::chrono::milliseconds Bound = std::chrono::seconds(30));
 		// True once the other side has closed its end (what it sent meanwhile is discarded).
 		bool WaitClosed(std::chrono::milliseconds Bound = std::chrono::seconds(30));
+		// Ends the sending direction only, so the other side reads the end of the stream after what
+		// was sent, never a reset for bytes this side left unread.
+		void HalfClose() { Connection.NativeSocket().ShutdownSend(); }
 		void Close() { Connection.Close(); }
 
 	private:
