@@ -12,6 +12,12 @@
 #include <cstdlib>
 #include <new>
 
+// The replacements pair malloc with free; GCC, seeing them inlined next to a new expression, would
+// call that a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 using namespace KestovanSocketFixtures;
 using namespace Kestovan;
 using EKind = FEvent::EKind;
