@@ -56,6 +56,12 @@ namespace Kestovan
 		{
 			return End({EConnectionEnd::StoppedReading, {}});
 		}
+		// Judged before waiting, never after a read: a frame that arrives with the deadline is handled
+		// and its owner decides whether the next pump still has one.
+		if (Deadline && FClock::now() >= *Deadline)
+		{
+			return End({EConnectionEnd::TimedOut, {}});
+		}
 		int Timeout = TimeoutMs;
 		const bool bWaiting = UnsentBytes() > 0;
 		if (bWaiting)
@@ -92,10 +98,6 @@ namespace Kestovan
 			{
 				return End(std::move(*Ended));
 			}
-		}
-		if (Deadline && FClock::now() >= *Deadline)
-		{
-			return End({EConnectionEnd::TimedOut, {}});
 		}
 		return std::nullopt;
 	}

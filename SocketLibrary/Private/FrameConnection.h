@@ -75,7 +75,8 @@ namespace Kestovan
 		// limit; the stall bound shortens it while bytes wait), sends what it can, then reads and
 		// hands each whole frame to Handler in order. bOutWoken says the waker was signalled (it is
 		// drained). Returns the end when the connection is over (the socket is then closed), else
-		// nothing. Deadline, when set, ends the connection as TimedOut once it has passed.
+		// nothing. Deadline, when set, shortens the wait, and a pump that begins after it ends the
+		// connection as TimedOut.
 		std::optional<FConnectionEnd> Pump(Platform::FWaker* Waker, int TimeoutMs, const FHandler& Handler,
 										   bool& bOutWoken,
 										   std::optional<std::chrono::steady_clock::time_point> Deadline = {});
