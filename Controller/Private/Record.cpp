@@ -17,7 +17,7 @@ namespace Kestovan::Editor
 			char Text[48];
 			// Whole numbers as plain integers; anything else in the fewest digits that read back as
 			// the same single precision value.
-			if (std::nearbyint(Value) == Value && std::fabs(Value) < 1e15f)
+			if (std::nearbyint(Value) == Value && std::fabs(double(Value)) < 1e15)
 			{
 				std::snprintf(Text, sizeof(Text), "%.0f", double(Value));
 				return Text;

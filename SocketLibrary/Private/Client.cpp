@@ -1,5 +1,7 @@
 #include "Client.h"
 
+#include "FrameConnection.h"
+
 #include "Log.h"
 #include "Protocol.h"
 
@@ -18,8 +20,8 @@ namespace Kestovan
 		// How long a goodbye may take to leave, and how long to wait for the controller to close.
 		constexpr int GoodbyeSendMs = 1000;
 		constexpr int GoodbyeCloseMs = 500;
-		// Reads per wake-up, so that queued frames leave even while updates stream in.
-		constexpr int ReadsPerWake = 64;
+		// How long a controller that accepted the connection may take to welcome it.
+		constexpr int WelcomeTimeoutMs = 3000;
 
 		uint16_t PortFromEnvironment()
 		{
@@ -104,7 +106,7 @@ namespace Kestovan
 			{
 				return false;
 			}
-			const Platform::FWaitResult Ready = Platform::Wait(&Probe, false, true, nullptr, 250);
+			const Platform::FWaitResult Ready = Platform::Wait(&Probe, Platform::EWaitFor::Write, nullptr, 250);
 			return Ready.bWritable && Probe.FinishConnect(Error);
 		}
 	} // namespace
@@ -427,7 +429,10 @@ namespace Kestovan
 			std::lock_guard<std::mutex> Lock(Mutex);
 			if (Map(Kind).erase(IdText) == 0)
 			{
-				Log::Debug(std::string(UnsubscribeName(Kind)) + ": no subscription under \"" + IdText + "\"");
+				if (Log::IsDebug())
+				{
+					Log::Debug(std::string(UnsubscribeName(Kind)) + ": no subscription under \"" + IdText + "\"");
+				}
 				return;
 			}
 			if (bAccepted.load())
@@ -502,7 +507,7 @@ namespace Kestovan
 	{
 		for (;;)
 		{
-			const Platform::FWaitResult Ready = Platform::Wait(&Socket, false, true, Waker.get(), -1);
+			const Platform::FWaitResult Ready = Platform::Wait(&Socket, Platform::EWaitFor::Write, Waker.get(), -1);
 			if (Ready.bWoken)
 			{
 				Waker->Drain();
@@ -544,7 +549,7 @@ namespace Kestovan
 				}
 				Log::Debug("no controller on 127.0.0.1:" + std::to_string(Port) + " (" + Error + "); retrying in " +
 						   std::to_string(RetryMs) + " ms");
-				Platform::Wait(nullptr, false, false, Waker.get(), RetryMs);
+				Platform::Wait(nullptr, Platform::EWaitFor::Nothing, Waker.get(), RetryMs);
 				Waker->Drain();
 				RetryMs = std::min(RetryMs * 2, LongestRetryMs);
 				continue;
@@ -570,7 +575,7 @@ namespace Kestovan
 			}
 			if (!bStopRequested.load())
 			{
-				Platform::Wait(nullptr, false, false, Waker.get(), RetryMs);
+				Platform::Wait(nullptr, Platform::EWaitFor::Nothing, Waker.get(), RetryMs);
 				Waker->Drain();
 				RetryMs = std::min(RetryMs * 2, LongestRetryMs);
 			}
@@ -580,254 +585,204 @@ namespace Kestovan
 	FClient::ESessionEnd FClient::RunSession(Platform::FSocket& Socket, uint16_t Port, const std::string& Section,
 											 const std::string& Project, bool& bOutWasAccepted)
 	{
-		std::vector<uint8_t> Out;
-		size_t Sent = 0;
-		EncodeHello(Out, Section, Project);
+		FFrameConnection Connection(std::move(Socket));
+		std::vector<uint8_t> Hello;
+		EncodeHello(Hello, Section, Project);
+		Connection.Queue(Hello);
 		Log::Debug("connected to 127.0.0.1:" + std::to_string(Port) + "; hello sent");
-		FFrameReader Reader;
-		bool bSessionAccepted = false;
-
-		// Ends the session with one logged reason.
-		auto Lose = [&](const std::string& Reason)
-		{
-			Log::Info("connection lost: " + Reason);
-			bOutWasAccepted = bSessionAccepted;
-			return ESessionEnd::Lost;
-		};
-		auto Violation = [&](const std::string& Reason)
-		{
-			Log::Info("protocol error: " + Reason + "; closing the connection");
-			bOutWasAccepted = bSessionAccepted;
-			return ESessionEnd::Lost;
-		};
+		FSession Session{Port, Section, Project};
+		// A listener that accepts and never answers must not hold the thread: without a welcome in
+		// time the attempt counts as refused.
+		const auto WelcomeBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(WelcomeTimeoutMs);
+		const FFrameConnection::FHandler Handler = [&](const FFrame& Frame, FConnectionEnd& OutEnd)
+		{ return Dispatch(Frame, Session, OutEnd); };
 
 		for (;;)
 		{
 			if (bStopRequested.load())
 			{
-				{
-					std::lock_guard<std::mutex> Lock(Mutex);
-					Out.insert(Out.end(), Pending.begin(), Pending.end());
-					Pending.clear();
-				}
-				SayGoodbye(Socket, Out, Sent, bSessionAccepted);
-				bOutWasAccepted = bSessionAccepted;
+				TakePending(Connection);
+				SayGoodbye(Connection, Session.bAccepted);
+				bOutWasAccepted = Session.bAccepted;
 				return ESessionEnd::Stopped;
 			}
-			const Platform::FWaitResult Ready = Platform::Wait(&Socket, true, Sent < Out.size(), Waker.get(), -1);
-			if (Ready.bWoken)
+			bool bWoken = false;
+			std::optional<FConnectionEnd> End = Connection.Pump(
+				Waker.get(), -1, Handler, bWoken, Session.bAccepted ? std::nullopt : std::make_optional(WelcomeBy));
+			if (bWoken)
 			{
-				Waker->Drain();
-				std::lock_guard<std::mutex> Lock(Mutex);
-				Out.insert(Out.end(), Pending.begin(), Pending.end());
-				Pending.clear();
+				TakePending(Connection);
 			}
-			if (Ready.bWritable && Sent < Out.size())
-			{
-				std::string Error;
-				const ptrdiff_t Count = Socket.Send(Out.data() + Sent, Out.size() - Sent, Error);
-				if (Count < 0)
-				{
-					return Lose(Error);
-				}
-				Sent += size_t(Count);
-				if (Sent == Out.size())
-				{
-					Out.clear();
-					Sent = 0;
-				}
-			}
-			if (!Ready.bReadable)
+			if (!End)
 			{
 				continue;
 			}
-			for (int Read = 0; Read < ReadsPerWake && !bStopRequested.load(); ++Read)
+			bOutWasAccepted = Session.bAccepted;
+			switch (End->Kind)
 			{
-				size_t Room = 0;
-				uint8_t* Space = Reader.WritableSpace(Room);
-				std::string Error;
-				const ptrdiff_t Count = Socket.Receive(Space, Room, Error);
-				if (Count == -2)
-				{
+				case EConnectionEnd::Closed:
+					Log::Info("connection lost: the controller closed the connection");
 					break;
-				}
-				if (Count < 0)
-				{
-					return Lose(Error);
-				}
-				if (Count == 0)
-				{
-					if (Reader.HasPartialFrame())
-					{
-						return Violation("the controller closed the connection inside a frame");
-					}
-					return Lose("the controller closed the connection");
-				}
-				Reader.Commit(size_t(Count));
-				for (;;)
-				{
-					FFrame Frame;
-					const EDecodeStatus Status = Reader.Next(Frame, Error);
-					if (Status == EDecodeStatus::NeedMore)
-					{
-						break;
-					}
-					if (Status == EDecodeStatus::Error)
-					{
-						return Violation(Error);
-					}
-					switch (Frame.Type)
-					{
-						case EFrameType::Welcome:
-						{
-							if (bSessionAccepted)
-							{
-								return Violation("a second welcome frame");
-							}
-							if (Frame.Version != ProtocolVersion)
-							{
-								return Violation("the controller speaks protocol version " +
-												 std::to_string(Frame.Version) + ", not " +
-												 std::to_string(ProtocolVersion));
-							}
-							{
-								// The snapshot and the switch to accepted are one step, so a
-								// subscription made meanwhile is either in it or queued after it.
-								std::lock_guard<std::mutex> Lock(Mutex);
-								AppendKeptFrames(Out);
-								bAccepted.store(true);
-							}
-							bSessionAccepted = true;
-							Log::Info("connected to the controller on 127.0.0.1:" + std::to_string(Port) +
-									  " (section \"" + Section + "\", project \"" + Project + "\")");
-							if (KestovanConnectionCallback Callback = OnConnect.load())
-							{
-								Callback();
-							}
-							break;
-						}
-						case EFrameType::Goodbye:
-							return Lose("the controller said goodbye");
-						case EFrameType::CameraUpdate:
-						{
-							if (!bSessionAccepted)
-							{
-								return Violation("a camera update before the welcome");
-							}
-							KestovanCameraCallback Callback = nullptr;
-							{
-								std::lock_guard<std::mutex> Lock(Mutex);
-								const auto Found = Cameras.find(Frame.Text1);
-								if (Found != Cameras.end())
-								{
-									Callback = Found->second.Camera;
-								}
-							}
-							if (!Callback)
-							{
-								Log::Debug("camera update for \"" + Frame.Text1 + "\", which has no callback; dropped");
-								break;
-							}
-							const auto& V = Frame.Numbers;
-							Callback(Frame.Text1.c_str(), V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9],
-									 V[10], V[11], V[12]);
-							break;
-						}
-						case EFrameType::ModelUpdate:
-						{
-							if (!bSessionAccepted)
-							{
-								return Violation("a model update before the welcome");
-							}
-							KestovanModelCallback Callback = nullptr;
-							{
-								std::lock_guard<std::mutex> Lock(Mutex);
-								const auto Found = Models.find(Frame.Text1);
-								if (Found != Models.end())
-								{
-									Callback = Found->second.Model;
-								}
-							}
-							if (!Callback)
-							{
-								Log::Debug("model update for \"" + Frame.Text1 + "\", which has no callback; dropped");
-								break;
-							}
-							const auto& V = Frame.Numbers;
-							Callback(Frame.Text1.c_str(), Frame.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7],
-									 V[8], V[9], V[10], V[11]);
-							break;
-						}
-						default:
-							return Violation(std::string("a ") + FrameTypeName(Frame.Type) +
-											 " frame, which only the library sends");
-					}
-					if (bStopRequested.load())
-					{
-						// Asked to stop from a callback: nothing more of this connection is delivered.
-						break;
-					}
-				}
+				case EConnectionEnd::ClosedInsideFrame:
+					Log::Info("protocol error: the controller closed the connection inside a frame; closing the "
+							  "connection");
+					break;
+				case EConnectionEnd::Failed:
+					Log::Info("connection lost: " + End->Reason);
+					break;
+				case EConnectionEnd::BadFrame:
+					Log::Info("protocol error: " + End->Reason + "; closing the connection");
+					break;
+				case EConnectionEnd::StoppedReading:
+					Log::Info("connection lost: the controller stopped reading");
+					break;
+				case EConnectionEnd::TimedOut:
+					Log::Info("connection lost: the controller sent no welcome within " +
+							  std::to_string(WelcomeTimeoutMs / 1000) + " s");
+					break;
+				case EConnectionEnd::Handler:
+					Log::Info(End->Reason);
+					break;
 			}
+			return ESessionEnd::Lost;
 		}
 	}
 
-	void FClient::SayGoodbye(Platform::FSocket& Socket, std::vector<uint8_t>& Out, size_t Sent, bool bAcceptedSession)
+	void FClient::TakePending(FFrameConnection& Connection)
 	{
-		EncodeGoodbye(Out);
-		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GoodbyeSendMs);
-		while (Sent < Out.size())
+		std::lock_guard<std::mutex> Lock(Mutex);
+		Connection.Queue(Pending);
+		Pending.clear();
+	}
+
+	EFrameVerdict FClient::Dispatch(const FFrame& Frame, FSession& Session, FConnectionEnd& OutEnd)
+	{
+		auto Violation = [&](const std::string& Reason)
 		{
-			const auto Left =
-				std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
-			if (Left.count() <= 0)
-			{
-				Log::Info("disconnect: the goodbye could not be sent in time");
-				return;
-			}
-			const Platform::FWaitResult Ready = Platform::Wait(&Socket, false, true, nullptr, int(Left.count()));
-			if (!Ready.bWritable)
-			{
-				continue;
-			}
-			std::string Error;
-			const ptrdiff_t Count = Socket.Send(Out.data() + Sent, Out.size() - Sent, Error);
-			if (Count < 0)
-			{
-				Log::Debug("disconnect: the goodbye could not be sent: " + Error);
-				return;
-			}
-			Sent += size_t(Count);
-		}
-		Log::Info("disconnected from the controller");
-		if (!bAcceptedSession)
+			OutEnd.Reason = "protocol error: " + Reason + "; closing the connection";
+			return EFrameVerdict::End;
+		};
+		switch (Frame.Type)
 		{
-			return;
+			case EFrameType::Welcome:
+			{
+				if (Session.bAccepted)
+				{
+					return Violation("a second welcome frame");
+				}
+				if (Frame.Version != ProtocolVersion)
+				{
+					return Violation("the controller speaks protocol version " + std::to_string(Frame.Version) +
+									 ", not " + std::to_string(ProtocolVersion));
+				}
+				{
+					// The snapshot and the switch to accepted are one step, so a subscription made
+					// meanwhile is either in it or queued after it.
+					std::lock_guard<std::mutex> Lock(Mutex);
+					AppendKeptFrames(Pending);
+					bAccepted.store(true);
+				}
+				Waker->Signal();
+				Session.bAccepted = true;
+				Log::Info("connected to the controller on 127.0.0.1:" + std::to_string(Session.Port) + " (section \"" +
+						  Session.Section + "\", project \"" + Session.Project + "\")");
+				if (KestovanConnectionCallback Callback = OnConnect.load())
+				{
+					Callback();
+				}
+				break;
+			}
+			case EFrameType::Goodbye:
+				OutEnd.Reason = "connection lost: the controller said goodbye";
+				return EFrameVerdict::End;
+			case EFrameType::CameraUpdate:
+			{
+				if (!Session.bAccepted)
+				{
+					return Violation("a camera update before the welcome");
+				}
+				KestovanCameraCallback Callback = nullptr;
+				{
+					std::lock_guard<std::mutex> Lock(Mutex);
+					const auto Found = Cameras.find(Frame.Text1);
+					if (Found != Cameras.end())
+					{
+						Callback = Found->second.Camera;
+					}
+				}
+				if (!Callback)
+				{
+					if (Log::IsDebug())
+					{
+						Log::Debug("camera update for \"" + Frame.Text1 + "\", which has no callback; dropped");
+					}
+					break;
+				}
+				const auto& V = Frame.Numbers;
+				Callback(Frame.Text1.c_str(), V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10], V[11],
+						 V[12]);
+				break;
+			}
+			case EFrameType::ModelUpdate:
+			{
+				if (!Session.bAccepted)
+				{
+					return Violation("a model update before the welcome");
+				}
+				KestovanModelCallback Callback = nullptr;
+				{
+					std::lock_guard<std::mutex> Lock(Mutex);
+					const auto Found = Models.find(Frame.Text1);
+					if (Found != Models.end())
+					{
+						Callback = Found->second.Model;
+					}
+				}
+				if (!Callback)
+				{
+					if (Log::IsDebug())
+					{
+						Log::Debug("model update for \"" + Frame.Text1 + "\", which has no callback; dropped");
+					}
+					break;
+				}
+				const auto& V = Frame.Numbers;
+				Callback(Frame.Text1.c_str(), Frame.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9],
+						 V[10], V[11]);
+				break;
+			}
+			default:
+				return Violation(std::string("a ") + FrameTypeName(Frame.Type) +
+								 " frame, which only the library sends");
 		}
+		// Asked to stop from a callback: nothing more of this connection is delivered.
+		return bStopRequested.load() ? EFrameVerdict::Pause : EFrameVerdict::Continue;
+	}
+
+	void FClient::SayGoodbye(FFrameConnection& Connection, bool bAcceptedSession)
+	{
+		std::vector<uint8_t> Goodbye;
+		EncodeGoodbye(Goodbye);
+		Connection.Queue(Goodbye);
 		// Half-close and wait briefly for the controller to close its end, so that the goodbye is
 		// read before the connection goes (closing with unread data would reset it).
-		Socket.ShutdownSend();
-		const auto CloseBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(GoodbyeCloseMs);
-		uint8_t Discard[4096];
-		for (;;)
+		std::string Error;
+		if (!Connection.Drain(GoodbyeSendMs, false, 0, Error))
 		{
-			const auto Left =
-				std::chrono::duration_cast<std::chrono::milliseconds>(CloseBy - std::chrono::steady_clock::now());
-			if (Left.count() <= 0)
+			if (Error == "timed out")
 			{
-				return;
+				Log::Info("disconnect: the goodbye could not be sent in time");
 			}
-			const Platform::FWaitResult Ready = Platform::Wait(&Socket, true, false, nullptr, int(Left.count()));
-			if (!Ready.bReadable)
+			else
 			{
-				continue;
+				Log::Debug("disconnect: the goodbye could not be sent: " + Error);
 			}
-			std::string Error;
-			const ptrdiff_t Count = Socket.Receive(Discard, sizeof(Discard), Error);
-			if (Count == 0 || Count == -1)
-			{
-				return;
-			}
+			return;
+		}
+		Log::Info("disconnected from the controller");
+		if (bAcceptedSession)
+		{
+			Connection.Drain(0, true, GoodbyeCloseMs, Error);
 		}
 	}
 } // namespace Kestovan

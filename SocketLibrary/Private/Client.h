@@ -1,8 +1,10 @@
 // The library's one connection to the controller and its kept subscriptions.
 //
 // Threads: the exports run on their callers' threads and only change the kept state (under one
-// mutex) and queue frames for the library thread; the library thread owns the socket, does every
-// read and write, and runs every callback with no lock held, in the order the frames arrive.
+// mutex) and queue frames for the library thread; the library thread owns the connection (a
+// FFrameConnection), does every read and write, and runs every callback with no lock held, in the
+// order the frames arrive. What waits unsent is bounded by the connection: a controller that stops
+// reading loses its connection, and the next one is sent the kept subscriptions again.
 // Disconnect(): the library thread says goodbye and ends; Disconnect joins it, so once it returns
 // no callback runs any more. A Disconnect called on the library thread itself (from a callback)
 // cannot wait: the thread ends after that callback, and the next Connect or Disconnect from another
@@ -15,6 +17,7 @@
 // the client's state once it is destroyed (a release from inside a callback is not supported).
 #pragma once
 
+#include "FrameConnection.h"
 #include "KestovanSocket.h"
 #include "Platform.h"
 
@@ -88,9 +91,21 @@ namespace Kestovan
 		void Run(uint16_t Port, const std::string& Section, const std::string& Project);
 		void StopAndJoinLocked();
 		bool WaitConnected(Platform::FSocket& Socket, std::string& OutError);
+		// What one connection's frames are handled against.
+		struct FSession
+		{
+			uint16_t Port = 0;
+			const std::string& Section;
+			const std::string& Project;
+			bool bAccepted = false;
+		};
 		ESessionEnd RunSession(Platform::FSocket& Socket, uint16_t Port, const std::string& Section,
 							   const std::string& Project, bool& bOutWasAccepted);
-		void SayGoodbye(Platform::FSocket& Socket, std::vector<uint8_t>& Out, size_t Sent, bool bAcceptedSession);
+		// Handles one frame from the controller on the library thread; runs the callbacks.
+		EFrameVerdict Dispatch(const FFrame& Frame, FSession& Session, FConnectionEnd& OutEnd);
+		// Moves what the exports queued into the connection's outbox.
+		void TakePending(FFrameConnection& Connection);
+		void SayGoodbye(FFrameConnection& Connection, bool bAcceptedSession);
 		void AppendKeptFrames(std::vector<uint8_t>& Out) const;
 		FKeptMap& Map(ESubscriptionKind Kind);
 		void Keep(ESubscriptionKind Kind, const char* Operation, const char* Id, const char* Label, FKept Entry);
@@ -117,7 +132,9 @@ namespace Kestovan
 		FKeptMap Cameras;
 		FKeptMap Models;
 		uint64_t NextOrder = 0;
-		std::vector<uint8_t> Pending; // frames for the library thread to send; only while accepted
+		// Frames for the library thread to move into its connection; only while accepted, and taken
+		// at each wake-up, so the connection's bound holds for it too.
+		std::vector<uint8_t> Pending;
 		std::atomic<bool> bAccepted{false};
 
 		std::atomic<KestovanConnectionCallback> OnConnect{nullptr};

@@ -22,6 +22,15 @@ namespace Kestovan::Platform
 	// Prepares the socket layer (WSAStartup on Windows); cheap after the first call.
 	bool InitSockets();
 
+	// What one Send or Receive did.
+	enum class EIoResult
+	{
+		Done,		// OutCount bytes went (at least one)
+		WouldBlock, // nothing can move now; wait for the socket
+		Closed,		// Receive only: the peer ended the stream
+		Failed,		// an error; OutError says which
+	};
+
 	class FSocket
 	{
 	public:
@@ -40,10 +49,10 @@ namespace Kestovan::Platform
 		bool FinishConnect(std::string& OutError);
 		// An accepted connection, or an invalid socket when none is waiting (OutError empty) or on error.
 		FSocket Accept(std::string& OutError);
-		// Bytes sent (0 when the socket cannot take more now), or -1 on error.
-		ptrdiff_t Send(const uint8_t* Data, size_t Size, std::string& OutError);
-		// Bytes received, 0 when the peer closed, -1 on error, -2 when nothing is waiting.
-		ptrdiff_t Receive(uint8_t* Data, size_t Size, std::string& OutError);
+		// Sends part or all of Data; OutCount is what went (0 unless Done).
+		EIoResult Send(const uint8_t* Data, size_t Size, size_t& OutCount, std::string& OutError);
+		// Receives at most Size bytes; OutCount is what arrived (0 unless Done).
+		EIoResult Receive(uint8_t* Data, size_t Size, size_t& OutCount, std::string& OutError);
 		uint16_t LocalPort() const;
 		// Ends the sending direction: the peer reads the end of the stream after what was sent.
 		void ShutdownSend();
@@ -84,6 +93,23 @@ namespace Kestovan::Platform
 		intptr_t WriteEnd = -1;
 	};
 
+	// What Wait watches the socket for.
+	enum class EWaitFor : uint8_t
+	{
+		Nothing = 0,
+		Read = 1,
+		Write = 2,
+		ReadWrite = Read | Write,
+	};
+	constexpr EWaitFor operator|(EWaitFor A, EWaitFor B)
+	{
+		return EWaitFor(uint8_t(A) | uint8_t(B));
+	}
+	constexpr bool Watches(EWaitFor Flags, EWaitFor Which)
+	{
+		return (uint8_t(Flags) & uint8_t(Which)) != 0;
+	}
+
 	struct FWaitResult
 	{
 		bool bReadable = false;
@@ -91,11 +117,11 @@ namespace Kestovan::Platform
 		bool bWoken = false;
 	};
 
-	// Blocks until the socket is readable (when asked), writable (when asked), the waker is signalled
-	// (when given) or TimeoutMs passes (-1: no limit). A socket with an error or a hang-up counts as
+	// Blocks until the socket is readable or writable (as Events asks), the waker is signalled (when
+	// given) or TimeoutMs passes (-1: no limit). A socket with an error or a hang-up counts as
 	// readable and writable so that the next call reports it. Socket may be null to wait on the waker
 	// alone.
-	FWaitResult Wait(FSocket* Socket, bool bWantRead, bool bWantWrite, FWaker* Waker, int TimeoutMs);
+	FWaitResult Wait(FSocket* Socket, EWaitFor Events, FWaker* Waker, int TimeoutMs);
 
 	// The library thread. On Windows it holds a reference to the module that holds this code (the
 	// library) from before it exists until its very last step, FreeLibraryAndExitThread: releasing

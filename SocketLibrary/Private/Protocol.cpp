@@ -188,7 +188,7 @@ namespace Kestovan
 			{
 				case EFrameType::Hello:
 					return In.U16(Frame.Version) && In.Text(Frame.Text1, "section") &&
-						   In.Text(Frame.Text2, "project name") && In.End();
+						   In.Text(Frame.Text2, "project") && In.End();
 				case EFrameType::Welcome:
 					return In.U16(Frame.Version) && In.End();
 				case EFrameType::Goodbye:

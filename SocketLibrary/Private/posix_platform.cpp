@@ -186,34 +186,42 @@ namespace Kestovan::Platform
 		return FSocket(Fd);
 	}
 
-	ptrdiff_t FSocket::Send(const uint8_t* Data, size_t Size, std::string& OutError)
+	EIoResult FSocket::Send(const uint8_t* Data, size_t Size, size_t& OutCount, std::string& OutError)
 	{
+		OutCount = 0;
 		const ssize_t Sent = ::send(int(Handle), Data, Size, MSG_NOSIGNAL);
-		if (Sent >= 0)
+		if (Sent > 0)
 		{
-			return Sent;
+			OutCount = size_t(Sent);
+			return EIoResult::Done;
 		}
-		if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+		if (Sent == 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
 		{
-			return 0;
+			return EIoResult::WouldBlock;
 		}
 		OutError = ErrorText("send", errno);
-		return -1;
+		return EIoResult::Failed;
 	}
 
-	ptrdiff_t FSocket::Receive(uint8_t* Data, size_t Size, std::string& OutError)
+	EIoResult FSocket::Receive(uint8_t* Data, size_t Size, size_t& OutCount, std::string& OutError)
 	{
+		OutCount = 0;
 		const ssize_t Received = ::recv(int(Handle), Data, Size, 0);
-		if (Received >= 0)
+		if (Received > 0)
 		{
-			return Received;
+			OutCount = size_t(Received);
+			return EIoResult::Done;
+		}
+		if (Received == 0)
+		{
+			return EIoResult::Closed;
 		}
 		if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
 		{
-			return -2;
+			return EIoResult::WouldBlock;
 		}
 		OutError = ErrorText("recv", errno);
-		return -1;
+		return EIoResult::Failed;
 	}
 
 	uint16_t FSocket::LocalPort() const
@@ -285,8 +293,10 @@ namespace Kestovan::Platform
 		return ReadEnd;
 	}
 
-	FWaitResult Wait(FSocket* Socket, bool bWantRead, bool bWantWrite, FWaker* Waker, int TimeoutMs)
+	FWaitResult Wait(FSocket* Socket, EWaitFor Events, FWaker* Waker, int TimeoutMs)
 	{
+		const bool bWantRead = Watches(Events, EWaitFor::Read);
+		const bool bWantWrite = Watches(Events, EWaitFor::Write);
 		pollfd Fds[2]{};
 		nfds_t Count = 0;
 		// The waker's slot is always there (fd -1 is ignored by poll) so that the socket is slot 1.

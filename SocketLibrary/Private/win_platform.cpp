@@ -267,38 +267,46 @@ namespace Kestovan::Platform
 		return FSocket(intptr_t(Accepted));
 	}
 
-	ptrdiff_t FSocket::Send(const uint8_t* Data, size_t Size, std::string& OutError)
+	EIoResult FSocket::Send(const uint8_t* Data, size_t Size, size_t& OutCount, std::string& OutError)
 	{
+		OutCount = 0;
 		const int Chunk = int(Size > 1u << 20 ? 1u << 20 : Size);
 		const int Sent = send(SOCKET(Handle), reinterpret_cast<const char*>(Data), Chunk, 0);
-		if (Sent >= 0)
+		if (Sent > 0)
 		{
-			return Sent;
+			OutCount = size_t(Sent);
+			return EIoResult::Done;
 		}
 		const int Code = WSAGetLastError();
-		if (WouldBlock(Code))
+		if (Sent == 0 || WouldBlock(Code))
 		{
-			return 0;
+			return EIoResult::WouldBlock;
 		}
 		OutError = ErrorText("send", Code);
-		return -1;
+		return EIoResult::Failed;
 	}
 
-	ptrdiff_t FSocket::Receive(uint8_t* Data, size_t Size, std::string& OutError)
+	EIoResult FSocket::Receive(uint8_t* Data, size_t Size, size_t& OutCount, std::string& OutError)
 	{
+		OutCount = 0;
 		const int Chunk = int(Size > 1u << 20 ? 1u << 20 : Size);
 		const int Received = recv(SOCKET(Handle), reinterpret_cast<char*>(Data), Chunk, 0);
-		if (Received >= 0)
+		if (Received > 0)
 		{
-			return Received;
+			OutCount = size_t(Received);
+			return EIoResult::Done;
+		}
+		if (Received == 0)
+		{
+			return EIoResult::Closed;
 		}
 		const int Code = WSAGetLastError();
 		if (WouldBlock(Code))
 		{
-			return -2;
+			return EIoResult::WouldBlock;
 		}
 		OutError = ErrorText("recv", Code);
-		return -1;
+		return EIoResult::Failed;
 	}
 
 	uint16_t FSocket::LocalPort() const
@@ -390,8 +398,10 @@ namespace Kestovan::Platform
 		return ReadEnd;
 	}
 
-	FWaitResult Wait(FSocket* Socket, bool bWantRead, bool bWantWrite, FWaker* Waker, int TimeoutMs)
+	FWaitResult Wait(FSocket* Socket, EWaitFor Events, FWaker* Waker, int TimeoutMs)
 	{
+		const bool bWantRead = Watches(Events, EWaitFor::Read);
+		const bool bWantWrite = Watches(Events, EWaitFor::Write);
 		fd_set Readable;
 		fd_set Writable;
 		fd_set Failed;

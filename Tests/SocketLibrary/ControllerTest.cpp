@@ -8,6 +8,7 @@
 #include "Script.h"
 
 #include "KestovanTestSupport.h"
+#include "ScriptedPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 using namespace Kestovan;
 using namespace Kestovan::Editor;
 using namespace KestovanTest;
+using KestovanSocketFixtures::FScriptedPeer;
 using namespace std::chrono_literals;
 
 TEST(ControllerTest, ParsesTheMovesOfAScript)
@@ -131,6 +133,9 @@ TEST(ControllerTest, RecordsEachMessageAsOneJsonLine)
 		 R"({"type":"subscribe-box","id":"0","label":"Entire bounding box","box":[0.1,-2.5,1e+20,16777216,-0,0.33333334,null,0,0,0,0,123456.79]})"},
 		{Frame(EFrameType::SubscribeCamera, "C1", "Say \"hi\"\t\x01\n"),
 		 R"({"type":"subscribe-camera","id":"C1","label":"Say \"hi\"\t\u0001\n"})"},
+		// The float nearest 1e15 lies below it and is whole; the next one up is not below 10^15.
+		{Frame(EFrameType::SubscribeBox, "1", "", {999999986991104.0f, 1000000054099968.0f, -999999986991104.0f}),
+		 R"({"type":"subscribe-box","id":"1","label":"","box":[999999986991104,1.00000005e+15,-999999986991104,0,0,0,0,0,0,0,0,0]})"},
 		{Frame(EFrameType::SubscribeModel, "M1", "caf\xC3\xA9", {1}),
 		 "{\"type\":\"subscribe-model\",\"id\":\"M1\",\"label\":\"caf\xC3\xA9\",\"box\":[1,0,0,0,0,0,0,0,0,0,0,0]}"},
 		{Frame(EFrameType::UnsubscribeBox, "0", ""), R"({"type":"unsubscribe-box","id":"0"})"},
@@ -339,34 +344,11 @@ TEST(ControllerTest, DropsAMisbehavingPlugInAndWaitsForTheNext)
 
 	auto Plugin = [&](const std::vector<uint8_t>& Bytes)
 	{
-		std::string Error;
-		Platform::FSocket Socket = Platform::FSocket::StartConnect(Port, Error);
-		ASSERT_TRUE(Socket.IsValid()) << Error;
-		ASSERT_TRUE(Platform::Wait(&Socket, false, true, nullptr, 10000).bWritable);
-		ASSERT_TRUE(Socket.FinishConnect(Error)) << Error;
-		size_t Sent = 0;
-		while (Sent < Bytes.size())
-		{
-			Platform::Wait(&Socket, false, true, nullptr, 100);
-			const ptrdiff_t Count = Socket.Send(Bytes.data() + Sent, Bytes.size() - Sent, Error);
-			ASSERT_GE(Count, 0) << Error;
-			Sent += size_t(Count);
-		}
+		FScriptedPeer Peer = FScriptedPeer::Connected(Port);
+		ASSERT_TRUE(Peer.IsOpen());
+		ASSERT_TRUE(Peer.Send(Bytes));
 		// The controller answers what it accepts and closes on what it does not.
-		uint8_t Discard[256];
-		const auto Deadline = std::chrono::steady_clock::now() + 30s;
-		while (std::chrono::steady_clock::now() < Deadline)
-		{
-			if (Platform::Wait(&Socket, true, false, nullptr, 50).bReadable)
-			{
-				const ptrdiff_t Count = Socket.Receive(Discard, sizeof(Discard), Error);
-				if (Count == 0 || Count == -1)
-				{
-					return;
-				}
-			}
-		}
-		ADD_FAILURE() << "the controller kept the connection";
+		EXPECT_TRUE(Peer.WaitClosed()) << "the controller kept the connection";
 	};
 	std::vector<uint8_t> Hello;
 	EncodeHello(Hello, "UNREAL", "Project");

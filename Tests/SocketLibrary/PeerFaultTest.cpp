@@ -1,6 +1,7 @@
 // The library facing a misbehaving controller: whatever the peer sends, the library ends that
 // connection with one logged reason, never crashes, and goes on connecting.
 
+#include "ScriptedPeer.h"
 #include "SocketTestFixtures.h"
 
 #include "Platform.h"
@@ -15,107 +16,6 @@ using EKind = FEvent::EKind;
 
 namespace
 {
-	// A controller stand-in that says whatever the test tells it to.
-	class FFakePeer
-	{
-	public:
-		explicit FFakePeer(uint16_t Port)
-		{
-			std::string Error;
-			Listener = Platform::FSocket::Listen(Port, Error);
-			EXPECT_TRUE(Listener.IsValid()) << Error;
-		}
-
-		bool Accept(std::chrono::milliseconds Bound = 30s)
-		{
-			Reader = FFrameReader();
-			const auto Deadline = std::chrono::steady_clock::now() + Bound;
-			while (std::chrono::steady_clock::now() < Deadline)
-			{
-				if (Platform::Wait(&Listener, true, false, nullptr, 50).bReadable)
-				{
-					std::string Error;
-					Peer = Listener.Accept(Error);
-					if (Peer.IsValid())
-					{
-						return true;
-					}
-				}
-			}
-			return false;
-		}
-
-		bool ReadFrame(FFrame& Out, std::chrono::milliseconds Bound = 30s)
-		{
-			const auto Deadline = std::chrono::steady_clock::now() + Bound;
-			std::string Error;
-			while (std::chrono::steady_clock::now() < Deadline)
-			{
-				if (Reader.Next(Out, Error) == EDecodeStatus::Frame)
-				{
-					return true;
-				}
-				if (!Platform::Wait(&Peer, true, false, nullptr, 50).bReadable)
-				{
-					continue;
-				}
-				size_t Room = 0;
-				uint8_t* Space = Reader.WritableSpace(Room);
-				const ptrdiff_t Count = Peer.Receive(Space, Room, Error);
-				if (Count == 0 || Count == -1)
-				{
-					return false;
-				}
-				if (Count > 0)
-				{
-					Reader.Commit(size_t(Count));
-				}
-			}
-			return false;
-		}
-
-		void Send(const std::vector<uint8_t>& Bytes)
-		{
-			size_t Sent = 0;
-			while (Sent < Bytes.size())
-			{
-				Platform::Wait(&Peer, false, true, nullptr, 50);
-				std::string Error;
-				const ptrdiff_t Count = Peer.Send(Bytes.data() + Sent, Bytes.size() - Sent, Error);
-				ASSERT_GE(Count, 0) << Error;
-				Sent += size_t(Count);
-			}
-		}
-
-		// True once the library has closed its end (everything it sent meanwhile is discarded).
-		bool WaitClosedByLibrary(std::chrono::milliseconds Bound = 30s)
-		{
-			const auto Deadline = std::chrono::steady_clock::now() + Bound;
-			uint8_t Discard[4096];
-			while (std::chrono::steady_clock::now() < Deadline)
-			{
-				if (!Platform::Wait(&Peer, true, false, nullptr, 50).bReadable)
-				{
-					continue;
-				}
-				std::string Error;
-				const ptrdiff_t Count = Peer.Receive(Discard, sizeof(Discard), Error);
-				if (Count == 0 || Count == -1)
-				{
-					return true;
-				}
-			}
-			return false;
-		}
-
-		void Close() { Peer.Close(); }
-
-	private:
-		Platform::FSocket Listener;
-		Platform::FSocket Peer;
-		FFrameReader Reader;
-	};
-
 	std::vector<uint8_t> Bytes(std::initializer_list<int> Values)
 	{
 		std::vector<uint8_t> Out;
@@ -202,7 +102,8 @@ TEST_F(PeerFaultTest, EndsTheConnectionWithOneReasonWhateverThePeerSends)
 		 "the controller closed the connection inside a frame"},
 	};
 
-	FFakePeer Peer(Port);
+	FScriptedPeer Peer = FScriptedPeer::Listening(Port);
+	ASSERT_TRUE(Peer.IsListening());
 	Api.addConnectionCallBack(&FSpy::OnConnect);
 	Api.addDisconnectionCallBack(&FSpy::OnDisconnect);
 	Api.subscribeCameraWithID("C1", "Camera", &FSpy::OnCamera);
@@ -216,15 +117,12 @@ TEST_F(PeerFaultTest, EndsTheConnectionWithOneReasonWhateverThePeerSends)
 		FFrame Hello;
 		ASSERT_TRUE(Peer.ReadFrame(Hello));
 		ASSERT_EQ(Hello.Type, EFrameType::Hello);
-		Peer.Send(Case.Sent);
+		ASSERT_TRUE(Peer.Send(Case.Sent));
 		if (Case.bCloseAfter)
 		{
-			Peer.Close();
+			Peer.HalfClose();
 		}
-		else
-		{
-			EXPECT_TRUE(Peer.WaitClosedByLibrary());
-		}
+		EXPECT_TRUE(Peer.WaitClosed());
 		const bool bWelcomed = Case.Sent.size() >= 7 && std::memcmp(Case.Sent.data(), Welcome().data(), 7) == 0;
 		Accepted += bWelcomed ? 1 : 0;
 		// A lost connection that had been accepted is reported once; one that never was, not at all.
@@ -257,7 +155,8 @@ TEST_F(PeerFaultTest, ReportsAControllerThatClosesOrSaysGoodbyeAsALoss)
 		{"goodbye", Concat(Welcome(), Bytes({1, 0, 0, 0, 0x03})), "the controller said goodbye"},
 		{"closed", Welcome(), "the controller closed the connection"},
 	};
-	FFakePeer Peer(Port);
+	FScriptedPeer Peer = FScriptedPeer::Listening(Port);
+	ASSERT_TRUE(Peer.IsListening());
 	Api.addDisconnectionCallBack(&FSpy::OnDisconnect);
 	FStderrCapture Capture;
 	Api.connect("UNREAL", "Project");
@@ -268,8 +167,9 @@ TEST_F(PeerFaultTest, ReportsAControllerThatClosesOrSaysGoodbyeAsALoss)
 		ASSERT_TRUE(Peer.Accept());
 		FFrame Hello;
 		ASSERT_TRUE(Peer.ReadFrame(Hello));
-		Peer.Send(Case.Sent);
-		Peer.Close();
+		ASSERT_TRUE(Peer.Send(Case.Sent));
+		Peer.HalfClose();
+		EXPECT_TRUE(Peer.WaitClosed());
 		EXPECT_TRUE(FSpy::Get().WaitFor(EKind::Disconnected, ++Losses));
 		const std::string Expected = "KestovanSocket: connection lost: " + Case.Reason;
 		EXPECT_TRUE(WaitUntil([&] { return !LinesContaining(Capture.Text(), Expected).empty(); })) << Capture.Text();
@@ -277,4 +177,69 @@ TEST_F(PeerFaultTest, ReportsAControllerThatClosesOrSaysGoodbyeAsALoss)
 	ASSERT_TRUE(Peer.Accept());
 	Api.disconnect();
 	EXPECT_EQ(FSpy::Get().Count(EKind::Disconnected), std::size(Cases));
+}
+
+TEST_F(PeerFaultTest, EndsTheConnectionOfAControllerThatStopsReadingAndSendsWhatIsKeptOnTheNext)
+{
+	FScriptedPeer Peer = FScriptedPeer::Listening(Port);
+	ASSERT_TRUE(Peer.IsListening());
+	Api.addDisconnectionCallBack(&FSpy::OnDisconnect);
+	FStderrCapture Capture;
+	Api.connect("UNREAL", "Project");
+	ASSERT_TRUE(Peer.Accept());
+	FFrame Frame;
+	ASSERT_TRUE(Peer.ReadFrame(Frame));
+	ASSERT_TRUE(Peer.Send(Welcome()));
+	ASSERT_TRUE(WaitUntil([&] { return Api.isConnectedToKestovan() == 1; }));
+
+	// The peer reads nothing more; the library's queue must not grow without bound.
+	Api.subscribeCameraWithID("Kept", "Camera", &FSpy::OnCamera);
+	const std::string Label(MaxTextBytes, 'L');
+	const std::string Lost = "KestovanSocket: connection lost: the controller stopped reading";
+	bool bLost = false;
+	for (int Round = 0; Round < 100000 && !bLost; ++Round)
+	{
+		Api.subscribeCameraWithID("Churn", Label.c_str(), &FSpy::OnCamera);
+		Api.unSubscribeCamera("Churn");
+		bLost = Round % 64 == 0 && !LinesContaining(Capture.Text(), Lost).empty();
+	}
+	ASSERT_TRUE(WaitUntil([&] { return !LinesContaining(Capture.Text(), Lost).empty(); })) << Capture.Text();
+	EXPECT_TRUE(FSpy::Get().WaitFor(EKind::Disconnected, 1));
+
+	// It connects again as after any loss and sends what is kept, and only that.
+	ASSERT_TRUE(Peer.Accept());
+	ASSERT_TRUE(Peer.ReadFrame(Frame));
+	EXPECT_EQ(Frame.Type, EFrameType::Hello);
+	ASSERT_TRUE(Peer.Send(Welcome()));
+	ASSERT_TRUE(Peer.ReadFrame(Frame));
+	EXPECT_EQ(Frame.Type, EFrameType::SubscribeCamera);
+	EXPECT_EQ(Frame.Text1, "Kept");
+	EXPECT_FALSE(Peer.ReadFrame(Frame, 200ms));
+	Api.disconnect();
+	const std::string Log = Capture.Stop();
+	EXPECT_EQ(LinesContaining(Log, "connection lost: ").size(), 1u) << Log;
+}
+
+TEST_F(PeerFaultTest, GivesUpOnAListenerThatNeverWelcomesAndTriesAgain)
+{
+	FScriptedPeer Peer = FScriptedPeer::Listening(Port);
+	ASSERT_TRUE(Peer.IsListening());
+	Api.addDisconnectionCallBack(&FSpy::OnDisconnect);
+	FStderrCapture Capture;
+	Api.connect("UNREAL", "Project");
+	ASSERT_TRUE(Peer.Accept());
+	FFrame Hello;
+	ASSERT_TRUE(Peer.ReadFrame(Hello));
+	// No answer: after the welcome's time the library closes and connects again.
+	EXPECT_TRUE(Peer.WaitClosed());
+	ASSERT_TRUE(Peer.Accept());
+	ASSERT_TRUE(Peer.ReadFrame(Hello));
+	EXPECT_EQ(Hello.Type, EFrameType::Hello);
+	Api.disconnect();
+	const std::string Log = Capture.Stop();
+	EXPECT_EQ(LinesContaining(Log, "connection lost: "),
+			  std::vector<std::string>{"KestovanSocket: connection lost: the controller sent no welcome within 3 s"})
+		<< Log;
+	// A connection that was never accepted is not reported as lost to the client.
+	EXPECT_EQ(FSpy::Get().Count(EKind::Disconnected), 0u);
 }

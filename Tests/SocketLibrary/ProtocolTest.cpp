@@ -117,6 +117,12 @@ TEST(ProtocolTest, RejectsMalformedFramesWithTheirReason)
 		{"overlong UTF-8", {5, 0, 0, 0, 0x22, 2, 0, 0xC0, 0x80}, "unsubscribe-model frame: id is not valid UTF-8 text"},
 		{"label cut short", {6, 0, 0, 0, 0x11, 1, 0, 'C', 9, 0}, "subscribe-camera frame: label cut short"},
 		{"box missing numbers", {7, 0, 0, 0, 0x10, 0, 0, 0, 0, 1, 2}, "subscribe-box frame: cut short"},
+		{"hello section over the limit",
+		 {5, 0, 0, 0, 0x01, 1, 0, 0x01, 0x10},
+		 "hello frame: section longer than 4096 bytes"},
+		{"hello project over the limit",
+		 {7, 0, 0, 0, 0x01, 1, 0, 0, 0, 0x01, 0x10},
+		 "hello frame: project longer than 4096 bytes"},
 	};
 	for (const FCase& Case : Cases)
 	{
