@@ -57,6 +57,71 @@ TEST(ArrayTest, RemoveTakesEveryEqualElementAndKeepsTheOrderOfTheRest)
 	EXPECT_EQ(Shared[1], Kept);
 }
 
+namespace
+{
+	// An element that compares by Key and notes its Tag when its value is destroyed; a moved-from
+	// probe notes nothing.
+	struct FProbe
+	{
+		FProbe(int32 InKey, int32 InTag, std::vector<int32>* InDestroyed)
+			: Key(InKey), Tag(InTag), Destroyed(InDestroyed)
+		{
+		}
+		FProbe(FProbe&& Other) noexcept : Key(Other.Key), Tag(Other.Tag), Destroyed(Other.Destroyed)
+		{
+			Other.Destroyed = nullptr;
+		}
+		FProbe& operator=(FProbe&& Other) noexcept
+		{
+			Note();
+			Key = Other.Key;
+			Tag = Other.Tag;
+			Destroyed = Other.Destroyed;
+			Other.Destroyed = nullptr;
+			return *this;
+		}
+		~FProbe() { Note(); }
+		bool operator==(const FProbe& Other) const { return Key == Other.Key; }
+		void Note()
+		{
+			if (Destroyed)
+			{
+				Destroyed->push_back(Tag);
+			}
+		}
+
+		int32 Key;
+		int32 Tag;
+		std::vector<int32>* Destroyed;
+	};
+} // namespace
+
+// The engine destroys the removed elements themselves, front to back, and keeps its storage; an
+// element is not released by overwriting it with a default value.
+TEST(ArrayTest, RemoveDestroysTheRemovedElementsInListOrderAndKeepsTheStorage)
+{
+	std::vector<int32> Destroyed;
+	TArray<FProbe> Array;
+	Array.Reserve(16);
+	const int32 Keys[] = {7, 1, 7, 7, 2, 7, 3};
+	for (int32 Index = 0; Index < 7; ++Index)
+	{
+		Array.Emplace(Keys[Index], Index + 1, &Destroyed);
+	}
+	const int32 Room = Array.Max();
+
+	EXPECT_EQ(Array.Remove(FProbe(7, 0, nullptr)), 4);
+
+	EXPECT_EQ(Destroyed, (std::vector<int32>{1, 3, 4, 6}));
+	ASSERT_EQ(Array.Num(), 3);
+	EXPECT_EQ(Array[0].Tag, 2);
+	EXPECT_EQ(Array[1].Tag, 5);
+	EXPECT_EQ(Array[2].Tag, 7);
+	EXPECT_EQ(Array.Max(), Room);
+	Array.Empty();
+	EXPECT_EQ(Destroyed, (std::vector<int32>{1, 3, 4, 6, 2, 5, 7})) << "each value destroyed once";
+}
+
 TEST(ArrayTest, AddsRemovesAtAndIteratesInOrder)
 {
 	TArray<FString> Names;

@@ -134,18 +134,46 @@ public:
 		RemoveAt(Index);
 		return 1;
 	}
+	// As the engine's: one walk from the front over runs of kept and of matching elements, testing
+	// each element once; a matching run is destroyed, front to back, as soon as it ends, a kept run
+	// moves down over the gap. The storage is not shrunk.
 	template <typename PredicateType> int32 RemoveAll(const PredicateType& Predicate)
 	{
-		const auto NewEnd = std::stable_partition(
-			Data.begin(), Data.end(), [&Predicate](const InElementType& Element) { return !Predicate(Element); });
-		const int32 Removed = int32(Data.end() - NewEnd);
-		// Destroyed front to back, as the engine releases the removed elements in list order.
-		for (auto It = NewEnd; It != Data.end(); ++It)
+		const int32 OriginalNum = Num();
+		if (OriginalNum == 0)
 		{
-			*It = InElementType();
+			return 0;
 		}
-		Data.erase(NewEnd, Data.end());
-		return Removed;
+		int32 WriteIndex = 0;
+		int32 ReadIndex = 0;
+		bool bNotMatch = !Predicate(Data[ReadIndex]);
+		do
+		{
+			const int32 RunStartIndex = ReadIndex++;
+			while (ReadIndex < OriginalNum && bNotMatch == !Predicate(Data[ReadIndex]))
+			{
+				++ReadIndex;
+			}
+			if (bNotMatch)
+			{
+				if (WriteIndex != RunStartIndex)
+				{
+					std::move(Data.begin() + RunStartIndex, Data.begin() + ReadIndex, Data.begin() + WriteIndex);
+				}
+				WriteIndex += ReadIndex - RunStartIndex;
+			}
+			else
+			{
+				for (int32 Index = RunStartIndex; Index < ReadIndex; ++Index)
+				{
+					// The element's value is destroyed here; the slot keeps a moved-from husk.
+					(void)InElementType(std::move(Data[Index]));
+				}
+			}
+			bNotMatch = !bNotMatch;
+		} while (ReadIndex < OriginalNum);
+		Data.erase(Data.begin() + WriteIndex, Data.end());
+		return OriginalNum - WriteIndex;
 	}
 	void RemoveAt(int32 Index, int32 Count = 1, bool bAllowShrinking = true)
 	{
