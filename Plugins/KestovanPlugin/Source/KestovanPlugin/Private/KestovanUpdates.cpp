@@ -43,8 +43,7 @@ namespace KestovanPlugin
 
 		// Unbounded, lock-free, one producer and one consumer: the producer links a new node after the
 		// last one and publishes it with a release store; the consumer follows the links from a node it
-		// has already taken, so the producer never sees a node the consumer frees. Each side keeps its
-		// end on a cache line of its own.
+		// has already taken, so the producer never sees a node the consumer frees.
 		class FUpdateQueue
 		{
 		public:
@@ -82,8 +81,8 @@ namespace KestovanPlugin
 				FQueuedUpdate Update;
 			};
 
-			alignas(64) FNode* Head; // the node taken last
-			alignas(64) FNode* Tail; // the node queued last
+			FNode* Head; // the node taken last
+			FNode* Tail; // the node queued last
 		};
 
 		// Never destroyed: a library thread that outlives the module (a release without disconnect on
