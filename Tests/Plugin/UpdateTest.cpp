@@ -16,6 +16,7 @@
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/PlayerController.h"
+#include "Async/TaskGraphInterfaces.h"
 #include "Misc/CoreDelegates.h"
 #include "StandIn/EngineLoop.h"
 #include "StandIn/Log.h"
@@ -24,10 +25,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <thread>
 
 using namespace KestovanPlugin;
 using namespace PluginTest;
@@ -712,4 +716,33 @@ TEST_F(UpdateTest, UpdatesFlowAgainAfterTheEngineStartsAgain)
 	EXPECT_EQ(Lines(), std::vector<std::string>{ExampleLine});
 	EXPECT_EQ(Camera->GetActorLocation(), FVector(100.f, 200.f, 300.f));
 	StopAcceptingUpdates();
+}
+
+// The queue takes one library thread at a time, as the library promises; two threads inside the
+// callbacks at once stop the program rather than corrupt it.
+TEST(UpdateHandOverDeathTest, TwoThreadsCallingBackAtOnceStopTheProgram)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_DEATH(
+		{
+			std::atomic<bool> bStop{false};
+			const auto CallBack = [&bStop]
+			{
+				while (!bStop.load())
+				{
+					OnCameraUpdate("C1", 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f);
+				}
+			};
+			std::thread First(CallBack);
+			std::thread Second(CallBack);
+			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+			while (std::chrono::steady_clock::now() < Deadline)
+			{
+				FTaskGraphInterface::Get().ProcessThreadUntilIdle(ENamedThreads::GameThread);
+			}
+			bStop.store(true);
+			First.join();
+			Second.join();
+		},
+		"CallbacksAlreadyInside == 0");
 }

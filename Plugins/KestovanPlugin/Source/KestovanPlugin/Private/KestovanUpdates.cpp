@@ -112,9 +112,9 @@ namespace KestovanPlugin
 
 		void HandOver(FQueuedUpdate&& Update)
 		{
-			const int32 Others = ProducersInside.fetch_add(1, std::memory_order_acquire);
-			checkSlow(Others == 0);
-			(void)Others;
+			const int32 CallbacksAlreadyInside = ProducersInside.fetch_add(1, std::memory_order_acquire);
+			checkSlow(CallbacksAlreadyInside == 0);
+			(void)CallbacksAlreadyInside;
 			if (bAccepting.load(std::memory_order_acquire))
 			{
 				Queue().Enqueue(std::move(Update));
