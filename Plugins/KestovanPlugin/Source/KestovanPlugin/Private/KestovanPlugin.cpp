@@ -4,6 +4,7 @@
 #include "KestovanPluginLog.h"
 #include "KestovanSocketLibrary.h"
 #include "KestovanThrottleSetting.h"
+#include "KestovanUpdates.h"
 
 #include "Modules/ModuleManager.h"
 
@@ -12,6 +13,7 @@ DEFINE_LOG_CATEGORY(LogKestovan);
 void FKestovanPluginModule::StartupModule()
 {
 	using namespace KestovanPlugin;
+	BeginAcceptingUpdates();
 	LoadSocketLibrary();
 	if (IsSocketLibraryLoaded())
 	{
@@ -23,6 +25,8 @@ void FKestovanPluginModule::StartupModule()
 void FKestovanPluginModule::ShutdownModule()
 {
 	using namespace KestovanPlugin;
+	// Normally done at the engine's exit already, before the objects were destroyed.
+	StopAcceptingUpdates();
 	// Without the library nothing was opened, and nothing is written back either.
 	if (!IsSocketLibraryLoaded())
 	{
