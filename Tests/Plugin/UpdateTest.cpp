@@ -693,7 +693,11 @@ TEST_F(UpdateTest, TheEngineExitDiscardsQueuedUpdates)
 		});
 	World.reset();
 	FCoreDelegates::OnExit.Remove(Late);
-	EXPECT_TRUE(Lines().empty());
+	// The exit itself logs (the plug-in actor's default object closes, components go); no update does.
+	for (const std::string& Line : Lines())
+	{
+		EXPECT_NE(Line.rfind("Camera (", 0), 0u) << Line;
+	}
 }
 
 // The exit drops the task that would have applied the last updates; the next start-up, as the
