@@ -9,12 +9,17 @@
 #include "KestovanActorMoveableComponent.h"
 #include "KestovanComponentActions.h"
 #include "KestovanSocketLibrary.h"
+#include "KestovanUpdates.h"
 #include "PluginTestSupport.h"
 
+#include "Camera/CameraActor.h"
+#include "Camera/CameraComponent.h"
 #include "Components/ChildActorComponent.h"
 #include "Engine/Level.h"
 #include "Engine/StaticMeshActor.h"
 #include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
+#include "Kismet/GameplayStatics.h"
 #include "Misc/AssertionMacros.h"
 #include "StandIn/EngineLoop.h"
 #include "StandIn/Log.h"
@@ -397,4 +402,40 @@ TEST(ComponentActionsTest, AddsAndRemovesComponentsOfOneKind)
 		}
 		FStandInEngine::Exit();
 	}
+}
+
+// Removing the components takes no subscription back: the record holds the actor, so the
+// controller's next camera update for the destroyed component's identifier still moves the actor
+// and gives it the view.
+TEST(ComponentActionsTest, ACameraUpdateAfterTheRemovalStillReachesTheActor)
+{
+	FPluginState State;
+	FRecorder Recorder;
+	FLogCapture Log;
+	FPluginState::Reset();
+	Recorder.Bind();
+	BeginAcceptingUpdates();
+	FStandInEngineOptions Options;
+	Options.NumPlayerControllers = 1;
+	ASSERT_TRUE(FStandInEngine::Start(Options));
+	UWorld* World = FStandInEngine::GetWorld();
+	ACameraActor* Camera = FStandInScene::AddCameraActor(World->PersistentLevel, FTransform(FVector(1.f, 2.f, 3.f)));
+	UKestovanActorCameraComponent* Component = AddCameraComponent(Camera);
+	ASSERT_NE(Component, nullptr);
+	const std::string Id = ToUtf8(IdOf(Component));
+	ASSERT_EQ(Id.size(), 32u);
+	ASSERT_TRUE(RemoveCameraComponents(Camera));
+	FStandInEngine::Tick();
+	ASSERT_EQ(Camera->GetComponentByClass(UKestovanActorCameraComponent::StaticClass()), nullptr);
+
+	OnCameraUpdate(Id.c_str(), 100.f, 200.f, 300.f, 90.f, 10.f, 5.f, 60.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f);
+	FStandInEngine::Tick();
+
+	EXPECT_EQ(Camera->GetActorLocation(), FVector(100.f, 200.f, 300.f));
+	EXPECT_EQ(Camera->GetActorRotation(), FRotator(10.f, -90.f, 5.f));
+	APlayerController* Player = UGameplayStatics::GetPlayerController(Camera, 0);
+	ASSERT_NE(Player, nullptr);
+	EXPECT_EQ(Player->GetViewTarget(), Camera);
+	EXPECT_EQ(Camera->GetCameraComponent()->FieldOfView, 60.f);
+	FStandInEngine::Exit();
 }
