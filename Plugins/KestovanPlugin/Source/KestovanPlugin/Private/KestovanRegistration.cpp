@@ -12,7 +12,7 @@ namespace KestovanPlugin
 {
 	namespace
 	{
-		// Steps 2 and 3: the name and its separate copy, the label, both logged with the identifier.
+		// The name and its separate copy, the label, both logged with the identifier.
 		FString LogNames(const TCHAR* Kind, AActor* Actor, const FString& Id)
 		{
 			const FString Name = Actor->GetName();
@@ -23,7 +23,7 @@ namespace KestovanPlugin
 			return Label;
 		}
 
-		// Steps 8 and 9: append unless the actor is listed already, then subscribe in both cases.
+		// Appends unless the actor is listed already, then subscribes in both cases.
 		// The caller's reference is the last one of a record that was not appended.
 		template <typename PtrType, typename ListedType>
 		void ListAndSubscribe(TArray<PtrType>& List, const PtrType& Record, AActor* Actor, ListedType IsListed)
