@@ -68,8 +68,8 @@ namespace Kestovan::Editor
 
 	int FServer::Serve()
 	{
-		const FFrameConnection::FHandler Handler = [this](const FFrame& Frame, FConnectionEnd& OutEnd)
-		{ return Handle(Frame, OutEnd); };
+		const FFrameConnection::FHandler Handler = [this](const FFrameView& Frame, FConnectionEnd& OutEnd)
+		{ return Handle(Frame.ToFrame(), OutEnd); };
 		for (;;)
 		{
 			if (const std::optional<int> Code = ExitDue())

@@ -360,7 +360,86 @@ namespace Kestovan
 
 	void FClient::QueueLocked(const std::vector<uint8_t>& Frame)
 	{
+		if (Frame.empty())
+		{
+			return;
+		}
+		const bool bWasEmpty = Pending.empty();
 		Pending.insert(Pending.end(), Frame.begin(), Frame.end());
+		if (bWasEmpty)
+		{
+			Waker->Signal();
+		}
+	}
+
+	void FClient::NoteCallbackLocked(ESubscriptionKind Kind, const std::string& Id, FKept* Entry)
+	{
+		if (Kind == ESubscriptionKind::Box)
+		{
+			return;
+		}
+		if (!bRebuildCallbacks)
+		{
+			if (CallbackChanges.size() >= 1024 + Cameras.size() + Models.size())
+			{
+				CallbackChanges.clear();
+				CallbackChanges.shrink_to_fit();
+				bRebuildCallbacks = true;
+			}
+			else
+			{
+				CallbackChanges.push_back(
+					FCallbackChange{Kind, Id, Entry ? Entry->Camera : nullptr, Entry ? Entry->Model : nullptr});
+			}
+		}
+		bCallbacksChanged.store(true, std::memory_order_release);
+	}
+
+	void FClient::RefreshCallbacks()
+	{
+		if (!bCallbacksChanged.load(std::memory_order_acquire))
+		{
+			return;
+		}
+		std::vector<FCallbackChange> Changes;
+		{
+			std::lock_guard<std::mutex> Lock(Mutex);
+			bCallbacksChanged.store(false, std::memory_order_relaxed);
+			if (bRebuildCallbacks)
+			{
+				bRebuildCallbacks = false;
+				CallbackChanges.clear();
+				CameraCallbacks.Clear();
+				ModelCallbacks.Clear();
+				for (const auto& [Id, Entry] : Cameras)
+				{
+					if (Entry.Camera)
+					{
+						CameraCallbacks.Set(Id, Entry.Camera);
+					}
+				}
+				for (const auto& [Id, Entry] : Models)
+				{
+					if (Entry.Model)
+					{
+						ModelCallbacks.Set(Id, Entry.Model);
+					}
+				}
+				return;
+			}
+			Changes.swap(CallbackChanges);
+		}
+		for (const FCallbackChange& Change : Changes)
+		{
+			if (Change.Kind == ESubscriptionKind::Camera)
+			{
+				Change.Camera ? CameraCallbacks.Set(Change.Id, Change.Camera) : CameraCallbacks.Erase(Change.Id);
+			}
+			else
+			{
+				Change.Model ? ModelCallbacks.Set(Change.Id, Change.Model) : ModelCallbacks.Erase(Change.Id);
+			}
+		}
 	}
 
 	void FClient::Keep(ESubscriptionKind Kind, const char* Operation, const char* Id, const char* Label, FKept Entry)
@@ -386,11 +465,12 @@ namespace Kestovan
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
 			Entry.Order = ++NextOrder;
-			Map(Kind)[IdText] = std::move(Entry);
+			FKept& Kept = Map(Kind)[IdText];
+			Kept = std::move(Entry);
+			NoteCallbackLocked(Kind, IdText, &Kept);
 			if (bAccepted.load())
 			{
 				QueueLocked(Frame);
-				Waker->Signal();
 			}
 		}
 	}
@@ -435,12 +515,12 @@ namespace Kestovan
 				}
 				return;
 			}
+			NoteCallbackLocked(Kind, IdText, nullptr);
 			if (bAccepted.load())
 			{
 				std::vector<uint8_t> Frame;
 				EncodeUnsubscribe(Frame, UnsubscribeType(Kind), IdText);
 				QueueLocked(Frame);
-				Waker->Signal();
 			}
 		}
 	}
@@ -461,11 +541,13 @@ namespace Kestovan
 					}
 				}
 				QueueLocked(Frames);
-				Waker->Signal();
 			}
 			Boxes.clear();
 			Cameras.clear();
 			Models.clear();
+			CallbackChanges.clear();
+			bRebuildCallbacks = true;
+			bCallbacksChanged.store(true, std::memory_order_release);
 		}
 	}
 
@@ -594,7 +676,7 @@ namespace Kestovan
 		// A listener that accepts and never answers must not hold the thread: without a welcome in
 		// time the attempt counts as refused.
 		const auto WelcomeBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(WelcomeTimeoutMs);
-		const FFrameConnection::FHandler Handler = [&](const FFrame& Frame, FConnectionEnd& OutEnd)
+		const FFrameConnection::FHandler Handler = [&](const FFrameView& Frame, FConnectionEnd& OutEnd)
 		{ return Dispatch(Frame, Session, OutEnd); };
 
 		for (;;)
@@ -655,7 +737,7 @@ namespace Kestovan
 		Pending.clear();
 	}
 
-	EFrameVerdict FClient::Dispatch(const FFrame& Frame, FSession& Session, FConnectionEnd& OutEnd)
+	EFrameVerdict FClient::Dispatch(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd)
 	{
 		auto Violation = [&](const std::string& Reason)
 		{
@@ -679,10 +761,11 @@ namespace Kestovan
 					// The snapshot and the switch to accepted are one step, so a subscription made
 					// meanwhile is either in it or queued after it.
 					std::lock_guard<std::mutex> Lock(Mutex);
-					AppendKeptFrames(Pending);
+					std::vector<uint8_t> Kept;
+					AppendKeptFrames(Kept);
+					QueueLocked(Kept);
 					bAccepted.store(true);
 				}
-				Waker->Signal();
 				Session.bAccepted = true;
 				Log::Info("connected to the controller on 127.0.0.1:" + std::to_string(Session.Port) + " (section \"" +
 						  Session.Section + "\", project \"" + Session.Project + "\")");
@@ -701,26 +784,21 @@ namespace Kestovan
 				{
 					return Violation("a camera update before the welcome");
 				}
-				KestovanCameraCallback Callback = nullptr;
-				{
-					std::lock_guard<std::mutex> Lock(Mutex);
-					const auto Found = Cameras.find(Frame.Text1);
-					if (Found != Cameras.end())
-					{
-						Callback = Found->second.Camera;
-					}
-				}
+				RefreshCallbacks();
+				const KestovanCameraCallback* Callback = CameraCallbacks.Find(Frame.Text1);
 				if (!Callback)
 				{
 					if (Log::IsDebug())
 					{
-						Log::Debug("camera update for \"" + Frame.Text1 + "\", which has no callback; dropped");
+						Log::Debug("camera update for \"" + std::string(Frame.Text1) +
+								   "\", which has no callback; dropped");
 					}
 					break;
 				}
 				const auto& V = Frame.Numbers;
-				Callback(Frame.Text1.c_str(), V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10], V[11],
-						 V[12]);
+				// The reader ended the id in place (see FFrameView).
+				(*Callback)(Frame.Text1.data(), V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10],
+							V[11], V[12]);
 				break;
 			}
 			case EFrameType::ModelUpdate:
@@ -729,26 +807,20 @@ namespace Kestovan
 				{
 					return Violation("a model update before the welcome");
 				}
-				KestovanModelCallback Callback = nullptr;
-				{
-					std::lock_guard<std::mutex> Lock(Mutex);
-					const auto Found = Models.find(Frame.Text1);
-					if (Found != Models.end())
-					{
-						Callback = Found->second.Model;
-					}
-				}
+				RefreshCallbacks();
+				const KestovanModelCallback* Callback = ModelCallbacks.Find(Frame.Text1);
 				if (!Callback)
 				{
 					if (Log::IsDebug())
 					{
-						Log::Debug("model update for \"" + Frame.Text1 + "\", which has no callback; dropped");
+						Log::Debug("model update for \"" + std::string(Frame.Text1) +
+								   "\", which has no callback; dropped");
 					}
 					break;
 				}
 				const auto& V = Frame.Numbers;
-				Callback(Frame.Text1.c_str(), Frame.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9],
-						 V[10], V[11]);
+				(*Callback)(Frame.Text1.data(), Frame.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8],
+							V[9], V[10], V[11]);
 				break;
 			}
 			default:

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "FrameConnection.h"
+#include "IdTable.h"
 #include "KestovanSocket.h"
 #include "Platform.h"
 
@@ -102,13 +103,18 @@ namespace Kestovan
 		ESessionEnd RunSession(Platform::FSocket& Socket, uint16_t Port, const std::string& Section,
 							   const std::string& Project, bool& bOutWasAccepted);
 		// Handles one frame from the controller on the library thread; runs the callbacks.
-		EFrameVerdict Dispatch(const FFrame& Frame, FSession& Session, FConnectionEnd& OutEnd);
+		EFrameVerdict Dispatch(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd);
+		// Brings the library thread's tables of callbacks up to date with the kept subscriptions.
+		void RefreshCallbacks();
+		void NoteCallbackLocked(ESubscriptionKind Kind, const std::string& Id, FKept* Entry);
 		// Moves what the exports queued into the connection's outbox.
 		void TakePending(FFrameConnection& Connection);
 		void SayGoodbye(FFrameConnection& Connection, bool bAcceptedSession);
 		void AppendKeptFrames(std::vector<uint8_t>& Out) const;
 		FKeptMap& Map(ESubscriptionKind Kind);
 		void Keep(ESubscriptionKind Kind, const char* Operation, const char* Id, const char* Label, FKept Entry);
+		// Queues frames for the library thread, waking it when nothing was waiting yet (it takes all
+		// that waits at each wake-up).
 		void QueueLocked(const std::vector<uint8_t>& Frame);
 		void JoinFinishedThreadLocked();
 		void ReleaseWakerLocked();
@@ -136,6 +142,25 @@ namespace Kestovan
 		// at each wake-up, so the connection's bound holds for it too.
 		std::vector<uint8_t> Pending;
 		std::atomic<bool> bAccepted{false};
+
+		// The callbacks by id, as the library thread looks them up for each update: its own copy of
+		// the kept subscriptions' callbacks, read without a lock. The exports note each change under
+		// Mutex and raise bCallbacksChanged; the library thread looks at that flag before each
+		// update and takes the changes, so an update is delivered under an id only while its
+		// subscription is kept, as with a lookup under the lock. Past a bound, noted changes give way
+		// to one rebuild from the kept tables, so they never outgrow them.
+		struct FCallbackChange
+		{
+			ESubscriptionKind Kind = ESubscriptionKind::Camera;
+			std::string Id;
+			KestovanCameraCallback Camera = nullptr;
+			KestovanModelCallback Model = nullptr;
+		};
+		std::vector<FCallbackChange> CallbackChanges;
+		bool bRebuildCallbacks = true;
+		std::atomic<bool> bCallbacksChanged{true};
+		TIdTable<KestovanCameraCallback> CameraCallbacks;
+		TIdTable<KestovanModelCallback> ModelCallbacks;
 
 		std::atomic<KestovanConnectionCallback> OnConnect{nullptr};
 		std::atomic<KestovanDisconnectionCallback> OnDisconnect{nullptr};

@@ -148,9 +148,9 @@ namespace Kestovan
 					break;
 			}
 			Reader.Commit(Count);
+			FFrameView Frame;
 			for (;;)
 			{
-				FFrame Frame;
 				const EDecodeStatus Status = Reader.Next(Frame, Error);
 				if (Status == EDecodeStatus::NeedMore)
 				{
