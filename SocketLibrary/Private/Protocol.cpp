@@ -180,16 +180,21 @@ namespace Kestovan
 			{
 				return false;
 			}
+			// Every field is set: the view may hold the frame before.
+			Frame.Version = 0;
 			Frame.Text1 = Id;
+			Frame.Text2 = {};
 			const uint8_t* Numbers = Payload + 2 + IdBytes;
 			if (Frame.Type == EFrameType::CameraUpdate)
 			{
+				Frame.Visible = 0;
 				std::memcpy(Frame.Numbers.data(), Numbers, 13 * 4);
 			}
 			else
 			{
 				std::memcpy(&Frame.Visible, Numbers, 4);
 				std::memcpy(Frame.Numbers.data(), Numbers + 4, 12 * 4);
+				Frame.Numbers[12] = 0.0f;
 			}
 			return true;
 		}
