@@ -684,6 +684,7 @@ namespace Kestovan
 			if (bStopRequested.load())
 			{
 				TakePending(Connection);
+				FeedBacklog(Connection, true);
 				SayGoodbye(Connection, Session.bAccepted);
 				bOutWasAccepted = Session.bAccepted;
 				return ESessionEnd::Stopped;
@@ -694,6 +695,15 @@ namespace Kestovan
 			if (bWoken)
 			{
 				TakePending(Connection);
+			}
+			if (End)
+			{
+				Backlog.clear();
+				BacklogFed = 0;
+			}
+			else
+			{
+				FeedBacklog(Connection, false);
 			}
 			if (!End)
 			{
@@ -733,8 +743,35 @@ namespace Kestovan
 	void FClient::TakePending(FFrameConnection& Connection)
 	{
 		std::lock_guard<std::mutex> Lock(Mutex);
-		Connection.Queue(Pending);
+		if (BacklogFed < Backlog.size())
+		{
+			// Behind what still waits to go, in order.
+			Backlog.insert(Backlog.end(), Pending.begin(), Pending.end());
+		}
+		else
+		{
+			Connection.Queue(Pending);
+		}
 		Pending.clear();
+	}
+
+	void FClient::FeedBacklog(FFrameConnection& Connection, bool bAll)
+	{
+		// A piece at a time while little waits unsent, so that kept subscriptions of any number fit
+		// the outbox's bound; the stall bound still ends a controller that takes none of them.
+		constexpr size_t FeedBytes = 256 * 1024;
+		while (BacklogFed < Backlog.size() && (bAll || Connection.UnsentBytes() < FeedBytes))
+		{
+			const size_t Count = bAll ? Backlog.size() - BacklogFed : std::min(FeedBytes, Backlog.size() - BacklogFed);
+			Connection.Queue(std::vector<uint8_t>(Backlog.begin() + ptrdiff_t(BacklogFed),
+												  Backlog.begin() + ptrdiff_t(BacklogFed + Count)));
+			BacklogFed += Count;
+		}
+		if (BacklogFed == Backlog.size() && !Backlog.empty())
+		{
+			std::vector<uint8_t>().swap(Backlog);
+			BacklogFed = 0;
+		}
 	}
 
 	EFrameVerdict FClient::Dispatch(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd)
@@ -761,9 +798,9 @@ namespace Kestovan
 					// The snapshot and the switch to accepted are one step, so a subscription made
 					// meanwhile is either in it or queued after it.
 					std::lock_guard<std::mutex> Lock(Mutex);
-					std::vector<uint8_t> Kept;
-					AppendKeptFrames(Kept);
-					QueueLocked(Kept);
+					Backlog.clear();
+					BacklogFed = 0;
+					AppendKeptFrames(Backlog);
 					bAccepted.store(true);
 				}
 				Session.bAccepted = true;

@@ -109,6 +109,8 @@ namespace Kestovan
 		void NoteCallbackLocked(ESubscriptionKind Kind, const std::string& Id, FKept* Entry);
 		// Moves what the exports queued into the connection's outbox.
 		void TakePending(FFrameConnection& Connection);
+		// Moves the backlog into the connection: a piece while little waits unsent, or all of it.
+		void FeedBacklog(FFrameConnection& Connection, bool bAll);
 		void SayGoodbye(FFrameConnection& Connection, bool bAcceptedSession);
 		void AppendKeptFrames(std::vector<uint8_t>& Out) const;
 		FKeptMap& Map(ESubscriptionKind Kind);
@@ -142,6 +144,11 @@ namespace Kestovan
 		// at each wake-up, so the connection's bound holds for it too.
 		std::vector<uint8_t> Pending;
 		std::atomic<bool> bAccepted{false};
+		// The library thread's: every kept subscription as sent after a welcome, and what was queued
+		// behind it, fed into the connection in pieces (BacklogFed bytes so far). Written under Mutex
+		// by the welcome and TakePending, so that a subscription made meanwhile lands behind it.
+		std::vector<uint8_t> Backlog;
+		size_t BacklogFed = 0;
 
 		// The callbacks by id, as the library thread looks them up for each update: its own copy of
 		// the kept subscriptions' callbacks, read without a lock. The exports note each change under
