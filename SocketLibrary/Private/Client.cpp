@@ -409,20 +409,19 @@ namespace Kestovan
 			{
 				bRebuildCallbacks = false;
 				CallbackChanges.clear();
-				CameraCallbacks.Clear();
-				ModelCallbacks.Clear();
+				Callbacks.Clear();
 				for (const auto& [Id, Entry] : Cameras)
 				{
 					if (Entry.Camera)
 					{
-						CameraCallbacks.Set(Id, Entry.Camera);
+						Callbacks.FindOrAdd(Id).Camera = Entry.Camera;
 					}
 				}
 				for (const auto& [Id, Entry] : Models)
 				{
 					if (Entry.Model)
 					{
-						ModelCallbacks.Set(Id, Entry.Model);
+						Callbacks.FindOrAdd(Id).Model = Entry.Model;
 					}
 				}
 				return;
@@ -431,13 +430,18 @@ namespace Kestovan
 		}
 		for (const FCallbackChange& Change : Changes)
 		{
+			FCallbacks& Entry = Callbacks.FindOrAdd(Change.Id);
 			if (Change.Kind == ESubscriptionKind::Camera)
 			{
-				Change.Camera ? CameraCallbacks.Set(Change.Id, Change.Camera) : CameraCallbacks.Erase(Change.Id);
+				Entry.Camera = Change.Camera;
 			}
 			else
 			{
-				Change.Model ? ModelCallbacks.Set(Change.Id, Change.Model) : ModelCallbacks.Erase(Change.Id);
+				Entry.Model = Change.Model;
+			}
+			if (!Entry.Camera && !Entry.Model)
+			{
+				Callbacks.Erase(Change.Id);
 			}
 		}
 	}
@@ -822,7 +826,8 @@ namespace Kestovan
 					return Violation("a camera update before the welcome");
 				}
 				RefreshCallbacks();
-				const KestovanCameraCallback* Callback = CameraCallbacks.Find(Frame.Text1);
+				const FCallbacks* Found = Callbacks.Find(Frame.Text1);
+				const KestovanCameraCallback Callback = Found ? Found->Camera : nullptr;
 				if (!Callback)
 				{
 					if (Log::IsDebug())
@@ -834,8 +839,8 @@ namespace Kestovan
 				}
 				const auto& V = Frame.Numbers;
 				// The reader ended the id in place (see FFrameView).
-				(*Callback)(Frame.Text1.data(), V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10],
-							V[11], V[12]);
+				Callback(Frame.Text1.data(), V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10], V[11],
+						 V[12]);
 				break;
 			}
 			case EFrameType::ModelUpdate:
@@ -845,7 +850,8 @@ namespace Kestovan
 					return Violation("a model update before the welcome");
 				}
 				RefreshCallbacks();
-				const KestovanModelCallback* Callback = ModelCallbacks.Find(Frame.Text1);
+				const FCallbacks* Found = Callbacks.Find(Frame.Text1);
+				const KestovanModelCallback Callback = Found ? Found->Model : nullptr;
 				if (!Callback)
 				{
 					if (Log::IsDebug())
@@ -856,8 +862,8 @@ namespace Kestovan
 					break;
 				}
 				const auto& V = Frame.Numbers;
-				(*Callback)(Frame.Text1.data(), Frame.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8],
-							V[9], V[10], V[11]);
+				Callback(Frame.Text1.data(), Frame.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9],
+						 V[10], V[11]);
 				break;
 			}
 			default:

@@ -166,8 +166,13 @@ namespace Kestovan
 		std::vector<FCallbackChange> CallbackChanges;
 		bool bRebuildCallbacks = true;
 		std::atomic<bool> bCallbacksChanged{true};
-		TIdTable<KestovanCameraCallback> CameraCallbacks;
-		TIdTable<KestovanModelCallback> ModelCallbacks;
+		// One entry for both kinds: a camera's and a model's update under one id come together.
+		struct FCallbacks
+		{
+			KestovanCameraCallback Camera = nullptr;
+			KestovanModelCallback Model = nullptr;
+		};
+		TIdTable<FCallbacks> Callbacks;
 
 		std::atomic<KestovanConnectionCallback> OnConnect{nullptr};
 		std::atomic<KestovanDisconnectionCallback> OnDisconnect{nullptr};

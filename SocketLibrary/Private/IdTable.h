@@ -1,9 +1,11 @@
 // A table from ids to values that is looked up by a view of the id, without building a string:
-// the library thread finds each update's callback in one, straight from the received bytes.
+// the library thread finds each update's callbacks in one, straight from the received bytes.
 //
-// Open addressing with linear probing, at most half full, and backward-shift removal (no
-// tombstones, so a table that sees many subscriptions come and go keeps short probes).
-// Not thread-safe: one owner.
+// The probed array is small (8 bytes a slot: a tag from the id's hash and the entry's index) and
+// at most half full, so a lookup of one of 10,000 ids touches one entry and little else; the
+// entries lie apart, in the order they were added. Linear probing with backward-shift removal (no
+// tombstones, so many subscriptions coming and going keep probes short); a removed entry's place
+// is taken by the last one. Not thread-safe: one owner.
 #pragma once
 
 #include <cstddef>
@@ -22,91 +24,83 @@ namespace Kestovan
 		// The value under Id, or null.
 		const FValue* Find(std::string_view Id) const
 		{
-			if (Count == 0)
-			{
-				return nullptr;
-			}
-			const uint64_t Hash = HashOf(Id);
-			for (size_t At = Hash & Mask;; At = (At + 1) & Mask)
-			{
-				const FSlot& Slot = Slots[At];
-				if (!Slot.bUsed)
-				{
-					return nullptr;
-				}
-				if (Slot.Hash == Hash && Slot.Key.size() == Id.size() &&
-					std::memcmp(Slot.Key.data(), Id.data(), Id.size()) == 0)
-				{
-					return &Slot.Value;
-				}
-			}
+			const size_t Slot = FindSlot(Id, HashOf(Id));
+			return Slot == NoSlot ? nullptr : &Entries[IndexIn(Slots[Slot])].Value;
 		}
 
-		void Set(std::string_view Id, FValue Value)
+		// The value under Id, made (value-initialised) when there is none.
+		FValue& FindOrAdd(std::string_view Id)
 		{
-			if (2 * (Count + 1) > Slots.size())
-			{
-				Grow();
-			}
 			const uint64_t Hash = HashOf(Id);
-			size_t At = Hash & Mask;
-			for (; Slots[At].bUsed; At = (At + 1) & Mask)
+			const size_t Slot = FindSlot(Id, Hash);
+			if (Slot != NoSlot)
 			{
-				FSlot& Slot = Slots[At];
-				if (Slot.Hash == Hash && Slot.Key == Id)
-				{
-					Slot.Value = std::move(Value);
-					return;
-				}
+				return Entries[IndexIn(Slots[Slot])].Value;
 			}
-			Slots[At] = FSlot{Hash, std::string(Id), std::move(Value), true};
-			++Count;
+			if (2 * (Entries.size() + 1) > Slots.size())
+			{
+				Rehash(Slots.empty() ? 16 : 2 * Slots.size());
+			}
+			Entries.push_back(FEntry{uint32_t(Keys.size()), uint32_t(Id.size()), FValue{}, Hash});
+			Keys.append(Id.data(), Id.size());
+			Place(Hash, Entries.size() - 1);
+			return Entries.back().Value;
 		}
+
+		void Set(std::string_view Id, FValue Value) { FindOrAdd(Id) = std::move(Value); }
 
 		void Erase(std::string_view Id)
 		{
-			if (Count == 0)
+			size_t Hole = FindSlot(Id, HashOf(Id));
+			if (Hole == NoSlot)
 			{
 				return;
 			}
-			const uint64_t Hash = HashOf(Id);
-			size_t At = Hash & Mask;
-			for (;; At = (At + 1) & Mask)
+			const size_t Index = IndexIn(Slots[Hole]);
+			// Shift back every later slot of the run that may sit in the hole, so that no probe stops
+			// short at it: one may move when its home does not lie in (Hole, Next], cyclically.
+			for (size_t Next = (Hole + 1) & Mask; Slots[Next] != 0; Next = (Next + 1) & Mask)
 			{
-				if (!Slots[At].bUsed)
-				{
-					return;
-				}
-				if (Slots[At].Hash == Hash && Slots[At].Key == Id)
-				{
-					break;
-				}
-			}
-			// Shift back every later entry of the run that may sit in the freed slot, so that no
-			// probe stops short at it.
-			for (size_t Next = (At + 1) & Mask; Slots[Next].bUsed; Next = (Next + 1) & Mask)
-			{
-				const size_t Home = Slots[Next].Hash & Mask;
-				// Next may move to At when its home does not lie in (At, Next], cyclically.
-				const bool bStays = At <= Next ? (At < Home && Home <= Next) : (At < Home || Home <= Next);
+				const size_t Home = size_t(Entries[IndexIn(Slots[Next])].Hash) & Mask;
+				const bool bStays = Hole <= Next ? (Hole < Home && Home <= Next) : (Hole < Home || Home <= Next);
 				if (!bStays)
 				{
-					Slots[At] = std::move(Slots[Next]);
-					At = Next;
+					Slots[Hole] = Slots[Next];
+					Hole = Next;
 				}
 			}
-			Slots[At] = FSlot();
-			--Count;
+			Slots[Hole] = 0;
+			Unused += Entries[Index].KeySize;
+			// The last entry takes the removed one's place.
+			const size_t Last = Entries.size() - 1;
+			if (Index != Last)
+			{
+				const uint64_t LastHash = Entries[Last].Hash;
+				size_t At = size_t(LastHash) & Mask;
+				while (IndexIn(Slots[At]) != Last)
+				{
+					At = (At + 1) & Mask;
+				}
+				Slots[At] = SlotOf(LastHash, Index);
+				Entries[Index] = std::move(Entries[Last]);
+			}
+			Entries.pop_back();
+			if (Unused > Keys.size() / 2 + 4096)
+			{
+				CompactKeys();
+			}
 		}
 
 		void Clear()
 		{
 			Slots.clear();
+			Entries.clear();
+			Keys.clear();
+			Unused = 0;
 			Mask = 0;
-			Count = 0;
 		}
 
-		size_t Size() const { return Count; }
+		size_t Size() const { return Entries.size(); }
 
 		// Eight bytes at a time, each word mixed by a multiply: ids are short, and hashing them byte
 		// by byte would cost more than the rest of the lookup.
@@ -138,37 +132,86 @@ namespace Kestovan
 		}
 
 	private:
-		struct FSlot
+		// Keys lie one after the other in Keys, in the order they were added, as the updates that
+		// name them usually come: no key of its own on the heap.
+		struct FEntry
 		{
-			uint64_t Hash = 0;
-			std::string Key;
-			FValue Value{};
-			bool bUsed = false;
+			uint32_t KeyAt;
+			uint32_t KeySize;
+			FValue Value;
+			uint64_t Hash;
 		};
 
-		void Grow()
+		static constexpr size_t NoSlot = ~size_t(0);
+
+		// A slot: the hash's upper half as a tag, the entry's index plus one below it; 0 is empty.
+		static uint64_t SlotOf(uint64_t Hash, size_t Index) { return (Hash & ~0xFFFFFFFFull) | uint64_t(Index + 1); }
+		static size_t IndexIn(uint64_t Slot) { return size_t(Slot & 0xFFFFFFFFull) - 1; }
+
+		size_t FindSlot(std::string_view Id, uint64_t Hash) const
 		{
-			std::vector<FSlot> Old = std::move(Slots);
-			Slots = std::vector<FSlot>(Old.empty() ? 16 : 2 * Old.size());
-			Mask = Slots.size() - 1;
-			Count = 0;
-			for (FSlot& Slot : Old)
+			if (Entries.empty())
 			{
-				if (Slot.bUsed)
+				return NoSlot;
+			}
+			const uint64_t Tag = Hash & ~0xFFFFFFFFull;
+			for (size_t At = size_t(Hash) & Mask;; At = (At + 1) & Mask)
+			{
+				const uint64_t Slot = Slots[At];
+				if (Slot == 0)
 				{
-					size_t At = Slot.Hash & Mask;
-					while (Slots[At].bUsed)
+					return NoSlot;
+				}
+				if ((Slot & ~0xFFFFFFFFull) == Tag)
+				{
+					const FEntry& Entry = Entries[IndexIn(Slot)];
+					if (Entry.KeySize == Id.size() && std::memcmp(Keys.data() + Entry.KeyAt, Id.data(), Id.size()) == 0)
 					{
-						At = (At + 1) & Mask;
+						return At;
 					}
-					Slots[At] = std::move(Slot);
-					++Count;
 				}
 			}
 		}
 
-		std::vector<FSlot> Slots;
+		void Place(uint64_t Hash, size_t Index)
+		{
+			size_t At = size_t(Hash) & Mask;
+			while (Slots[At] != 0)
+			{
+				At = (At + 1) & Mask;
+			}
+			Slots[At] = SlotOf(Hash, Index);
+		}
+
+		void Rehash(size_t SlotCount)
+		{
+			Slots.assign(SlotCount, 0);
+			Mask = SlotCount - 1;
+			for (size_t Index = 0; Index < Entries.size(); ++Index)
+			{
+				Place(Entries[Index].Hash, Index);
+			}
+		}
+
+		// The bytes of removed keys are left in Keys until they are half of it.
+		void CompactKeys()
+		{
+			std::string Kept;
+			Kept.reserve(Keys.size() - Unused);
+			for (FEntry& Entry : Entries)
+			{
+				const uint32_t At = uint32_t(Kept.size());
+				Kept.append(Keys, Entry.KeyAt, Entry.KeySize);
+				Entry.KeyAt = At;
+			}
+			Keys.swap(Kept);
+			Unused = 0;
+		}
+
+		std::vector<uint64_t> Slots;
+		std::vector<FEntry> Entries;
+		std::string Keys;
+		size_t Unused = 0;
 		size_t Mask = 0;
-		size_t Count = 0;
 	};
 } // namespace Kestovan
