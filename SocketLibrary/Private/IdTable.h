@@ -165,12 +165,32 @@ namespace Kestovan
 				if ((Slot & ~0xFFFFFFFFull) == Tag)
 				{
 					const FEntry& Entry = Entries[IndexIn(Slot)];
-					if (Entry.KeySize == Id.size() && std::memcmp(Keys.data() + Entry.KeyAt, Id.data(), Id.size()) == 0)
+					if (Entry.KeySize == Id.size() && Equal(Keys.data() + Entry.KeyAt, Id.data(), Id.size()))
 					{
 						return At;
 					}
 				}
 			}
+		}
+
+		// Word by word, inline: for an id of a few words a call to memcmp costs more than comparing.
+		static bool Equal(const char* A, const char* B, size_t Size)
+		{
+			uint64_t Differ = 0;
+			size_t At = 0;
+			for (; At + 8 <= Size; At += 8)
+			{
+				uint64_t WordA = 0;
+				uint64_t WordB = 0;
+				std::memcpy(&WordA, A + At, 8);
+				std::memcpy(&WordB, B + At, 8);
+				Differ |= WordA ^ WordB;
+			}
+			for (; At < Size; ++At)
+			{
+				Differ |= uint64_t(uint8_t(A[At]) ^ uint8_t(B[At]));
+			}
+			return Differ == 0;
 		}
 
 		void Place(uint64_t Hash, size_t Index)
