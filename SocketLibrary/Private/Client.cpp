@@ -395,12 +395,8 @@ namespace Kestovan
 		bCallbacksChanged.store(true, std::memory_order_release);
 	}
 
-	void FClient::RefreshCallbacks()
+	void FClient::ApplyCallbackChanges()
 	{
-		if (!bCallbacksChanged.load(std::memory_order_acquire))
-		{
-			return;
-		}
 		std::vector<FCallbackChange> Changes;
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
@@ -779,6 +775,33 @@ namespace Kestovan
 	}
 
 	EFrameVerdict FClient::Dispatch(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd)
+	{
+		// The stream's bulk first, with nothing built or logged: an update under a kept id.
+		if (Session.bAccepted && (Frame.Type == EFrameType::CameraUpdate || Frame.Type == EFrameType::ModelUpdate))
+		{
+			RefreshCallbacks();
+			if (const FCallbacks* Found = Callbacks.Find(Frame.Text1))
+			{
+				const auto& V = Frame.Numbers;
+				// The reader ended the id in place (see FFrameView).
+				const char* Id = Frame.Text1.data();
+				if (Frame.Type == EFrameType::CameraUpdate && Found->Camera)
+				{
+					Found->Camera(Id, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10], V[11], V[12]);
+					return bStopRequested.load() ? EFrameVerdict::Pause : EFrameVerdict::Continue;
+				}
+				if (Frame.Type == EFrameType::ModelUpdate && Found->Model)
+				{
+					Found->Model(Id, Frame.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10],
+								 V[11]);
+					return bStopRequested.load() ? EFrameVerdict::Pause : EFrameVerdict::Continue;
+				}
+			}
+		}
+		return DispatchOther(Frame, Session, OutEnd);
+	}
+
+	EFrameVerdict FClient::DispatchOther(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd)
 	{
 		auto Violation = [&](const std::string& Reason)
 		{

@@ -104,8 +104,21 @@ namespace Kestovan
 							   const std::string& Project, bool& bOutWasAccepted);
 		// Handles one frame from the controller on the library thread; runs the callbacks.
 		EFrameVerdict Dispatch(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd);
-		// Brings the library thread's tables of callbacks up to date with the kept subscriptions.
-		void RefreshCallbacks();
+		// Every frame but an update that is delivered: kept apart, so that the frequent case stays light.
+#if defined(__GNUC__)
+		__attribute__((noinline))
+#endif
+		EFrameVerdict
+		DispatchOther(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd);
+		// Brings the library thread's table of callbacks up to date with the kept subscriptions.
+		void RefreshCallbacks()
+		{
+			if (bCallbacksChanged.load(std::memory_order_acquire))
+			{
+				ApplyCallbackChanges();
+			}
+		}
+		void ApplyCallbackChanges();
 		void NoteCallbackLocked(ESubscriptionKind Kind, const std::string& Id, FKept* Entry);
 		// Moves what the exports queued into the connection's outbox.
 		void TakePending(FFrameConnection& Connection);

@@ -103,29 +103,29 @@ namespace Kestovan
 		size_t Size() const { return Entries.size(); }
 
 		// Eight bytes at a time, each word mixed by a multiply: ids are short, and hashing them byte
-		// by byte would cost more than the rest of the lookup.
+		// by byte would cost more than the rest of the lookup. The last word overlaps the one before.
 		static uint64_t HashOf(std::string_view Id)
 		{
 			constexpr uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
-			uint64_t Hash = 0x243F6A8885A308D3ull ^ (uint64_t(Id.size()) * Multiplier);
-			const char* At = Id.data();
-			size_t Left = Id.size();
+			const size_t Size = Id.size();
+			uint64_t Hash = 0x243F6A8885A308D3ull ^ (uint64_t(Size) * Multiplier);
 			auto Mix = [&](uint64_t Word)
 			{
 				Hash = (Hash ^ Word) * Multiplier;
 				Hash ^= Hash >> 29;
 			};
-			for (; Left >= 8; Left -= 8, At += 8)
+			const char* Data = Id.data();
+			if (Size >= 8)
 			{
-				uint64_t Word = 0;
-				std::memcpy(&Word, At, 8);
-				Mix(Word);
+				for (size_t At = 0; At + 8 < Size; At += 8)
+				{
+					Mix(Load<uint64_t>(Data + At));
+				}
+				Mix(Load<uint64_t>(Data + Size - 8));
 			}
-			if (Left > 0)
+			else
 			{
-				uint64_t Word = 0;
-				std::memcpy(&Word, At, Left);
-				Mix(Word);
+				Mix(ShortWord(Data, Size));
 			}
 			Hash *= 0xBF58476D1CE4E5B9ull;
 			return Hash ^ (Hash >> 32);
@@ -173,24 +173,43 @@ namespace Kestovan
 			}
 		}
 
-		// Word by word, inline: for an id of a few words a call to memcmp costs more than comparing.
+		template <typename FWord> static FWord Load(const char* At)
+		{
+			FWord Word;
+			std::memcpy(&Word, At, sizeof(Word));
+			return Word;
+		}
+
+		// The bytes of a text shorter than a word, as one (pieces that may overlap).
+		static uint64_t ShortWord(const char* Data, size_t Size)
+		{
+			if (Size >= 4)
+			{
+				return uint64_t(Load<uint32_t>(Data)) | (uint64_t(Load<uint32_t>(Data + Size - 4)) << 32);
+			}
+			if (Size >= 2)
+			{
+				return uint64_t(Load<uint16_t>(Data)) | (uint64_t(Load<uint16_t>(Data + Size - 2)) << 16);
+			}
+			return Size == 1 ? uint64_t(uint8_t(Data[0])) : 0;
+		}
+
+		// Word by word, inline and stopping at the first difference: for an id of a few words a call
+		// to memcmp costs more than the comparing.
 		static bool Equal(const char* A, const char* B, size_t Size)
 		{
-			uint64_t Differ = 0;
-			size_t At = 0;
-			for (; At + 8 <= Size; At += 8)
+			if (Size < 8)
 			{
-				uint64_t WordA = 0;
-				uint64_t WordB = 0;
-				std::memcpy(&WordA, A + At, 8);
-				std::memcpy(&WordB, B + At, 8);
-				Differ |= WordA ^ WordB;
+				return ShortWord(A, Size) == ShortWord(B, Size);
 			}
-			for (; At < Size; ++At)
+			for (size_t At = 0; At + 8 < Size; At += 8)
 			{
-				Differ |= uint64_t(uint8_t(A[At]) ^ uint8_t(B[At]));
+				if (Load<uint64_t>(A + At) != Load<uint64_t>(B + At))
+				{
+					return false;
+				}
 			}
-			return Differ == 0;
+			return Load<uint64_t>(A + Size - 8) == Load<uint64_t>(B + Size - 8);
 		}
 
 		void Place(uint64_t Hash, size_t Index)

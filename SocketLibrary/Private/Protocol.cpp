@@ -443,8 +443,12 @@ namespace Kestovan
 		}
 	}
 
-	EDecodeStatus DecodeFrameView(const uint8_t* Data, size_t Size, FFrameView& OutFrame, size_t& OutConsumed,
-								  std::string& OutError)
+#if defined(__GNUC__)
+	// Out of line, so that the reader's quick path does not carry its frame.
+	__attribute__((noinline))
+#endif
+	EDecodeStatus
+	DecodeFrameView(const uint8_t* Data, size_t Size, FFrameView& OutFrame, size_t& OutConsumed, std::string& OutError)
 	{
 		OutConsumed = 0;
 		if (Size < FrameHeaderBytes)
@@ -532,6 +536,28 @@ namespace Kestovan
 
 	EDecodeStatus FFrameReader::Next(FFrameView& OutFrame, std::string& OutError)
 	{
+		// The stream's bulk, well-formed updates, without the general decoder's checks (and its
+		// frame, which error texts make heavy); anything else, each fault included, takes it.
+		const uint8_t* At = Buffer.data() + Start;
+		const size_t Left = Filled - Start;
+		if (Left > FrameHeaderBytes)
+		{
+			uint32_t Length = 0;
+			std::memcpy(&Length, At, 4);
+			const uint8_t Type = At[FrameHeaderBytes];
+			if ((Type == uint8_t(EFrameType::CameraUpdate) || Type == uint8_t(EFrameType::ModelUpdate)) &&
+				Length <= MaxFrameBytes && Length <= Left - FrameHeaderBytes && Length > 0)
+			{
+				OutFrame.Type = EFrameType(Type);
+				if (DecodeUpdateQuickly(At + FrameHeaderBytes + 1, Length - 1, OutFrame))
+				{
+					Buffer[size_t(OutFrame.Text1.data() + OutFrame.Text1.size() -
+								  reinterpret_cast<const char*>(Buffer.data()))] = 0;
+					Start += FrameHeaderBytes + Length;
+					return EDecodeStatus::Frame;
+				}
+			}
+		}
 		size_t Consumed = 0;
 		const EDecodeStatus Status =
 			DecodeFrameView(Buffer.data() + Start, Filled - Start, OutFrame, Consumed, OutError);
