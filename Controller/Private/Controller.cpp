@@ -24,25 +24,26 @@ namespace Kestovan::Editor
 			Log::Info("the platform's sockets are not available");
 			return ExitFailure;
 		}
-		// A script file is read and checked whole before anything listens.
-		FLineSource Source;
+		// A script file is read and checked whole before anything listens; what is played is its
+		// plan, and its text is never held whole.
+		const bool bScript = !Options.ScriptPath.empty();
+		FScriptPlan Plan;
 		std::string SourceName = "stdin";
-		if (!Options.ScriptPath.empty())
+		if (bScript)
 		{
-			std::string Text;
+			FLineSource Script;
 			std::string Error;
-			if (!Platform::ReadWholeFile(Options.ScriptPath, MaxScriptBytes, Text, Error))
+			if (!Script.OpenFile(Options.ScriptPath, MaxScriptBytes, Error))
 			{
 				Log::Info("cannot read the script: " + Error);
 				return ExitFailure;
 			}
 			SourceName = Options.ScriptPath;
-			if (!CheckScript(Text, SourceName, Error))
+			if (!PlanScript(Script, SourceName, Plan, Error))
 			{
 				Log::Info(Error);
 				return ExitFailure;
 			}
-			Source = FLineSource(std::move(Text));
 		}
 
 		// Shared state lives on the heap: when the program ends while the move thread is still
@@ -60,9 +61,17 @@ namespace Kestovan::Editor
 		}
 		auto bMovesFinished = std::make_shared<std::atomic<bool>>(false);
 		std::thread Moves(
-			[Shared, bMovesFinished, Source = std::move(Source), SourceName, Timeout = Options.TimeoutSeconds]() mutable
+			[Shared, bMovesFinished, bScript, Plan = std::move(Plan), SourceName,
+			 Timeout = Options.TimeoutSeconds]() mutable
 			{
-				PlayMoves(*Shared, std::move(Source), SourceName, Timeout);
+				if (bScript)
+				{
+					PlayScript(*Shared, std::move(Plan), SourceName, Timeout);
+				}
+				else
+				{
+					PlayMoves(*Shared, FLineSource(), SourceName, Timeout);
+				}
 				bMovesFinished->store(true);
 			});
 		const int Code = Server.Serve();

@@ -3,21 +3,74 @@
 #include "Protocol.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
-#include <vector>
 
 namespace Kestovan::Editor
 {
 	namespace
 	{
-		bool ParseFloat(const std::string& Text, float& Out)
+		// Blanks as a stream reading words knows them.
+		bool IsBlank(char Character)
 		{
-			char* End = nullptr;
-			errno = 0;
-			const float Value = std::strtof(Text.c_str(), &End);
-			if (End == Text.c_str() || *End != '\0' || errno == ERANGE || !std::isfinite(Value))
+			return Character == ' ' || Character == '\t' || Character == '\r' || Character == '\n' ||
+				   Character == '\v' || Character == '\f';
+		}
+
+		// The words of a move line: a verb and at most 15 more are ever legal, so one more is kept
+		// only to be told apart from a full line.
+		constexpr size_t MaxWords = 17;
+
+		struct FWords
+		{
+			std::string_view Word[MaxWords];
+			size_t Count = 0; // may exceed MaxWords; only the first MaxWords are kept
+
+			std::string_view operator[](size_t Index) const { return Word[Index]; }
+			size_t size() const { return Count; }
+		};
+
+		void SplitWords(std::string_view Text, FWords& Out)
+		{
+			for (size_t At = 0; At < Text.size();)
+			{
+				if (IsBlank(Text[At]))
+				{
+					++At;
+					continue;
+				}
+				const size_t From = At;
+				while (At < Text.size() && !IsBlank(Text[At]))
+				{
+					++At;
+				}
+				if (Out.Count < MaxWords)
+				{
+					Out.Word[Out.Count] = Text.substr(From, At - From);
+				}
+				++Out.Count;
+			}
+		}
+
+		// The quick reading first; what it does not take whole ("+1", "0x10", an underflow) is read
+		// as the C library reads it, which stays the definition.
+		bool ParseFloat(std::string_view Text, float& Out)
+		{
+			float Value = 0.0f;
+			const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+			if (Error != std::errc() || End != Text.data() + Text.size())
+			{
+				const std::string Copy(Text);
+				char* CopyEnd = nullptr;
+				errno = 0;
+				Value = std::strtof(Copy.c_str(), &CopyEnd);
+				if (CopyEnd == Copy.c_str() || *CopyEnd != '\0' || errno == ERANGE)
+				{
+					return false;
+				}
+			}
+			if (!std::isfinite(Value))
 			{
 				return false;
 			}
@@ -25,12 +78,22 @@ namespace Kestovan::Editor
 			return true;
 		}
 
-		bool ParseInteger(const std::string& Text, long long Min, long long Max, long long& Out)
+		bool ParseInteger(std::string_view Text, long long Min, long long Max, long long& Out)
 		{
-			char* End = nullptr;
-			errno = 0;
-			const long long Value = std::strtoll(Text.c_str(), &End, 10);
-			if (End == Text.c_str() || *End != '\0' || errno == ERANGE || Value < Min || Value > Max)
+			long long Value = 0;
+			const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+			if (Error != std::errc() || End != Text.data() + Text.size())
+			{
+				const std::string Copy(Text);
+				char* CopyEnd = nullptr;
+				errno = 0;
+				Value = std::strtoll(Copy.c_str(), &CopyEnd, 10);
+				if (CopyEnd == Copy.c_str() || *CopyEnd != '\0' || errno == ERANGE)
+				{
+					return false;
+				}
+			}
+			if (Value < Min || Value > Max)
 			{
 				return false;
 			}
@@ -38,19 +101,18 @@ namespace Kestovan::Editor
 			return true;
 		}
 
-		bool ParseId(const std::string& Text, std::string& Out, std::string& OutError)
+		bool ParseId(std::string_view Text, std::string& Out, std::string& OutError)
 		{
 			if (!IsValidText(Text))
 			{
 				OutError = "the id is not UTF-8 text of at most " + std::to_string(MaxTextBytes) + " bytes";
 				return false;
 			}
-			Out = Text;
+			Out.assign(Text.data(), Text.size());
 			return true;
 		}
 
-		bool ParseValues(const std::vector<std::string>& Words, size_t First, size_t Count, float* Out,
-						 std::string& OutError)
+		bool ParseValues(const FWords& Words, size_t First, size_t Count, float* Out, std::string& OutError)
 		{
 			if (Words.size() > First + Count)
 			{
@@ -61,7 +123,7 @@ namespace Kestovan::Editor
 			{
 				if (!ParseFloat(Words[I], Out[I - First]))
 				{
-					OutError = "\"" + Words[I] + "\" is not a finite number";
+					OutError = "\"" + std::string(Words[I]) + "\" is not a finite number";
 					return false;
 				}
 			}
@@ -69,26 +131,26 @@ namespace Kestovan::Editor
 		}
 	} // namespace
 
-	EParseResult ParseMove(const std::string& Line, FMove& OutMove, std::string& OutError)
+	EParseResult ParseMove(std::string_view Line, FMove& OutMove, std::string& OutError)
 	{
 		if (Line.size() > MaxLineBytes)
 		{
 			OutError = "the line is longer than " + std::to_string(MaxLineBytes) + " bytes";
 			return EParseResult::Error;
 		}
-		const std::string Text = Line.substr(0, Line.find('#'));
-		std::vector<std::string> Words;
-		std::istringstream Stream(Text);
-		for (std::string Word; Stream >> Word;)
-		{
-			Words.push_back(Word);
-		}
-		if (Words.empty())
+		FWords Words;
+		SplitWords(Line.substr(0, Line.find('#')), Words);
+		if (Words.size() == 0)
 		{
 			return EParseResult::Nothing;
 		}
-		FMove Move;
-		const std::string& Verb = Words[0];
+		// Filled in place: the id's string keeps its room from one move to the next.
+		FMove& Move = OutMove;
+		Move.Id.clear();
+		Move.Visible = 0;
+		Move.Values = {};
+		Move.Milliseconds = 0;
+		const std::string_view Verb = Words[0];
 		if (Verb == "camera")
 		{
 			Move.Kind = EMoveKind::Camera;
@@ -119,7 +181,7 @@ namespace Kestovan::Editor
 				long long Visible = 0;
 				if (!ParseInteger(Words[2], INT32_MIN, INT32_MAX, Visible))
 				{
-					OutError = "the visibility \"" + Words[2] + "\" is not a 32-bit integer";
+					OutError = "the visibility \"" + std::string(Words[2]) + "\" is not a 32-bit integer";
 					return EParseResult::Error;
 				}
 				Move.Visible = int32_t(Visible);
@@ -167,10 +229,9 @@ namespace Kestovan::Editor
 		}
 		else
 		{
-			OutError = "unknown move \"" + Verb + "\"";
+			OutError = "unknown move \"" + std::string(Verb) + "\"";
 			return EParseResult::Error;
 		}
-		OutMove = std::move(Move);
 		return EParseResult::Move;
 	}
 } // namespace Kestovan::Editor

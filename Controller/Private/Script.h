@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Kestovan::Editor
 {
@@ -45,5 +46,6 @@ namespace Kestovan::Editor
 		Error,	 // OutError says what is wrong with the line
 	};
 
-	EParseResult ParseMove(const std::string& Line, FMove& OutMove, std::string& OutError);
+	// Reads one line in one pass over its words. OutMove means something only for a move.
+	EParseResult ParseMove(std::string_view Line, FMove& OutMove, std::string& OutError);
 } // namespace Kestovan::Editor

@@ -68,12 +68,14 @@ namespace Kestovan::Editor
 
 	int FServer::Serve()
 	{
-		const FFrameConnection::FHandler Handler = [this](const FFrame& Frame, FConnectionEnd& OutEnd)
-		{ return Handle(Frame, OutEnd); };
+		const FFrameConnection::FHandler Handler = [this](const FFrameView& Frame, FConnectionEnd& OutEnd)
+		{ return Handle(Frame.ToFrame(), OutEnd); };
 		for (;;)
 		{
 			if (const std::optional<int> Code = ExitDue())
 			{
+				// What the moves queued before the exit (a `quit` after them) still leaves first.
+				TakeOutgoing(true);
 				Finish();
 				return *Code;
 			}
@@ -100,7 +102,7 @@ namespace Kestovan::Editor
 				DropPlugin();
 				continue;
 			}
-			if (bWoken)
+			if (bWoken || bOutgoingLeft)
 			{
 				TakeOutgoing();
 			}
@@ -126,14 +128,28 @@ namespace Kestovan::Editor
 		return std::nullopt;
 	}
 
-	void FServer::TakeOutgoing()
+	void FServer::TakeOutgoing(bool bAll)
 	{
-		std::lock_guard<std::mutex> Lock(Shared.Mutex);
-		if (Connection.IsOpen() && Shared.bPluginAccepted)
 		{
-			Connection.Queue(Shared.Outgoing);
+			std::lock_guard<std::mutex> Lock(Shared.Mutex);
+			bOutgoingLeft = false;
+			if (Shared.Outgoing.empty())
+			{
+				return;
+			}
+			if (Connection.IsOpen() && Shared.bPluginAccepted)
+			{
+				if (!bAll && Connection.UnsentBytes() >= MaxOutgoingBytes)
+				{
+					bOutgoingLeft = true;
+					return;
+				}
+				Connection.Queue(Shared.Outgoing);
+			}
+			Shared.Outgoing.clear();
 		}
-		Shared.Outgoing.clear();
+		// The move thread may wait for the room.
+		Shared.Changed.notify_all();
 	}
 
 	void FServer::AcceptPlugin()

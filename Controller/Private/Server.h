@@ -23,7 +23,9 @@ namespace Kestovan::Editor
 
 	private:
 		std::optional<int> ExitDue();
-		void TakeOutgoing();
+		// Moves what the move thread queued into the connection; with bAll regardless of what waits
+		// unsent there already (before the goodbye).
+		void TakeOutgoing(bool bAll = false);
 		void AcceptPlugin();
 		void LogEnd(const FConnectionEnd& End);
 		void DropPlugin();
@@ -40,6 +42,8 @@ namespace Kestovan::Editor
 		bool bSaidGoodbye = false;
 		bool bLastSaidGoodbye = false;
 		bool bRecordFailed = false;
+		// Outgoing was left waiting for room in the connection.
+		bool bOutgoingLeft = false;
 		std::ofstream Record;
 	};
 } // namespace Kestovan::Editor

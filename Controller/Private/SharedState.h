@@ -3,8 +3,8 @@
 // exit request, all under one mutex.
 //
 // Threads: the main thread (the server) fills the table and the arrivals and takes the outgoing
-// frames; the move thread queues frames, waits on Changed for `expect` and clears the arrivals after
-// each move. Either may request the exit. The waker wakes the main thread.
+// frames; the move thread queues frames, waits on Changed for `expect` and for room in Outgoing, and
+// clears the arrivals after each move. Either may request the exit. The waker wakes the main thread.
 #pragma once
 
 #include "Controller.h"
@@ -20,6 +20,12 @@
 
 namespace Kestovan::Editor
 {
+	// What may wait in Outgoing: past it the move thread waits for the server to take it, and the
+	// server takes it only while less than this waits unsent in the connection. So the moves wait for
+	// a plug-in that reads slower than they come, and one that stops reading is still found by the
+	// connection's stall bound.
+	constexpr size_t MaxOutgoingBytes = 1024 * 1024;
+
 	struct FShared
 	{
 		using FKey = std::pair<EExpectKind, std::string>;
@@ -48,6 +54,7 @@ namespace Kestovan::Editor
 					ExitCode = Code;
 				}
 			}
+			Changed.notify_all();
 			Waker.Signal();
 		}
 	};

@@ -360,7 +360,86 @@ namespace Kestovan
 
 	void FClient::QueueLocked(const std::vector<uint8_t>& Frame)
 	{
+		if (Frame.empty())
+		{
+			return;
+		}
+		const bool bWasEmpty = Pending.empty();
 		Pending.insert(Pending.end(), Frame.begin(), Frame.end());
+		if (bWasEmpty)
+		{
+			Waker->Signal();
+		}
+	}
+
+	void FClient::NoteCallbackLocked(ESubscriptionKind Kind, const std::string& Id, FKept* Entry)
+	{
+		if (Kind == ESubscriptionKind::Box)
+		{
+			return;
+		}
+		if (!bRebuildCallbacks)
+		{
+			if (CallbackChanges.size() >= 1024 + Cameras.size() + Models.size())
+			{
+				CallbackChanges.clear();
+				CallbackChanges.shrink_to_fit();
+				bRebuildCallbacks = true;
+			}
+			else
+			{
+				CallbackChanges.push_back(
+					FCallbackChange{Kind, Id, Entry ? Entry->Camera : nullptr, Entry ? Entry->Model : nullptr});
+			}
+		}
+		bCallbacksChanged.store(true, std::memory_order_release);
+	}
+
+	void FClient::ApplyCallbackChanges()
+	{
+		std::vector<FCallbackChange> Changes;
+		{
+			std::lock_guard<std::mutex> Lock(Mutex);
+			bCallbacksChanged.store(false, std::memory_order_relaxed);
+			if (bRebuildCallbacks)
+			{
+				bRebuildCallbacks = false;
+				CallbackChanges.clear();
+				Callbacks.Clear();
+				for (const auto& [Id, Entry] : Cameras)
+				{
+					if (Entry.Camera)
+					{
+						Callbacks.FindOrAdd(Id).Camera = Entry.Camera;
+					}
+				}
+				for (const auto& [Id, Entry] : Models)
+				{
+					if (Entry.Model)
+					{
+						Callbacks.FindOrAdd(Id).Model = Entry.Model;
+					}
+				}
+				return;
+			}
+			Changes.swap(CallbackChanges);
+		}
+		for (const FCallbackChange& Change : Changes)
+		{
+			FCallbacks& Entry = Callbacks.FindOrAdd(Change.Id);
+			if (Change.Kind == ESubscriptionKind::Camera)
+			{
+				Entry.Camera = Change.Camera;
+			}
+			else
+			{
+				Entry.Model = Change.Model;
+			}
+			if (!Entry.Camera && !Entry.Model)
+			{
+				Callbacks.Erase(Change.Id);
+			}
+		}
 	}
 
 	void FClient::Keep(ESubscriptionKind Kind, const char* Operation, const char* Id, const char* Label, FKept Entry)
@@ -386,11 +465,12 @@ namespace Kestovan
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
 			Entry.Order = ++NextOrder;
-			Map(Kind)[IdText] = std::move(Entry);
+			FKept& Kept = Map(Kind)[IdText];
+			Kept = std::move(Entry);
+			NoteCallbackLocked(Kind, IdText, &Kept);
 			if (bAccepted.load())
 			{
 				QueueLocked(Frame);
-				Waker->Signal();
 			}
 		}
 	}
@@ -435,12 +515,12 @@ namespace Kestovan
 				}
 				return;
 			}
+			NoteCallbackLocked(Kind, IdText, nullptr);
 			if (bAccepted.load())
 			{
 				std::vector<uint8_t> Frame;
 				EncodeUnsubscribe(Frame, UnsubscribeType(Kind), IdText);
 				QueueLocked(Frame);
-				Waker->Signal();
 			}
 		}
 	}
@@ -461,11 +541,13 @@ namespace Kestovan
 					}
 				}
 				QueueLocked(Frames);
-				Waker->Signal();
 			}
 			Boxes.clear();
 			Cameras.clear();
 			Models.clear();
+			CallbackChanges.clear();
+			bRebuildCallbacks = true;
+			bCallbacksChanged.store(true, std::memory_order_release);
 		}
 	}
 
@@ -594,7 +676,7 @@ namespace Kestovan
 		// A listener that accepts and never answers must not hold the thread: without a welcome in
 		// time the attempt counts as refused.
 		const auto WelcomeBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(WelcomeTimeoutMs);
-		const FFrameConnection::FHandler Handler = [&](const FFrame& Frame, FConnectionEnd& OutEnd)
+		const FFrameConnection::FHandler Handler = [&](const FFrameView& Frame, FConnectionEnd& OutEnd)
 		{ return Dispatch(Frame, Session, OutEnd); };
 
 		for (;;)
@@ -602,6 +684,7 @@ namespace Kestovan
 			if (bStopRequested.load())
 			{
 				TakePending(Connection);
+				FeedBacklog(Connection, true);
 				SayGoodbye(Connection, Session.bAccepted);
 				bOutWasAccepted = Session.bAccepted;
 				return ESessionEnd::Stopped;
@@ -612,6 +695,15 @@ namespace Kestovan
 			if (bWoken)
 			{
 				TakePending(Connection);
+			}
+			if (End)
+			{
+				Backlog.clear();
+				BacklogFed = 0;
+			}
+			else
+			{
+				FeedBacklog(Connection, false);
 			}
 			if (!End)
 			{
@@ -651,11 +743,65 @@ namespace Kestovan
 	void FClient::TakePending(FFrameConnection& Connection)
 	{
 		std::lock_guard<std::mutex> Lock(Mutex);
-		Connection.Queue(Pending);
+		if (BacklogFed < Backlog.size())
+		{
+			// Behind what still waits to go, in order.
+			Backlog.insert(Backlog.end(), Pending.begin(), Pending.end());
+		}
+		else
+		{
+			Connection.Queue(Pending);
+		}
 		Pending.clear();
 	}
 
-	EFrameVerdict FClient::Dispatch(const FFrame& Frame, FSession& Session, FConnectionEnd& OutEnd)
+	void FClient::FeedBacklog(FFrameConnection& Connection, bool bAll)
+	{
+		// A piece at a time while little waits unsent, so that kept subscriptions of any number fit
+		// the outbox's bound; the stall bound still ends a controller that takes none of them.
+		constexpr size_t FeedBytes = 256 * 1024;
+		while (BacklogFed < Backlog.size() && (bAll || Connection.UnsentBytes() < FeedBytes))
+		{
+			const size_t Count = bAll ? Backlog.size() - BacklogFed : std::min(FeedBytes, Backlog.size() - BacklogFed);
+			Connection.Queue(std::vector<uint8_t>(Backlog.begin() + ptrdiff_t(BacklogFed),
+												  Backlog.begin() + ptrdiff_t(BacklogFed + Count)));
+			BacklogFed += Count;
+		}
+		if (BacklogFed == Backlog.size() && !Backlog.empty())
+		{
+			std::vector<uint8_t>().swap(Backlog);
+			BacklogFed = 0;
+		}
+	}
+
+	EFrameVerdict FClient::Dispatch(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd)
+	{
+		// The stream's bulk first, with nothing built or logged: an update under a kept id.
+		if (Session.bAccepted && (Frame.Type == EFrameType::CameraUpdate || Frame.Type == EFrameType::ModelUpdate))
+		{
+			RefreshCallbacks();
+			if (const FCallbacks* Found = Callbacks.Find(Frame.Text1))
+			{
+				const auto& V = Frame.Numbers;
+				// The reader ended the id in place (see FFrameView).
+				const char* Id = Frame.Text1.data();
+				if (Frame.Type == EFrameType::CameraUpdate && Found->Camera)
+				{
+					Found->Camera(Id, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10], V[11], V[12]);
+					return bStopRequested.load() ? EFrameVerdict::Pause : EFrameVerdict::Continue;
+				}
+				if (Frame.Type == EFrameType::ModelUpdate && Found->Model)
+				{
+					Found->Model(Id, Frame.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10],
+								 V[11]);
+					return bStopRequested.load() ? EFrameVerdict::Pause : EFrameVerdict::Continue;
+				}
+			}
+		}
+		return DispatchOther(Frame, Session, OutEnd);
+	}
+
+	EFrameVerdict FClient::DispatchOther(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd)
 	{
 		auto Violation = [&](const std::string& Reason)
 		{
@@ -679,10 +825,11 @@ namespace Kestovan
 					// The snapshot and the switch to accepted are one step, so a subscription made
 					// meanwhile is either in it or queued after it.
 					std::lock_guard<std::mutex> Lock(Mutex);
-					AppendKeptFrames(Pending);
+					Backlog.clear();
+					BacklogFed = 0;
+					AppendKeptFrames(Backlog);
 					bAccepted.store(true);
 				}
-				Waker->Signal();
 				Session.bAccepted = true;
 				Log::Info("connected to the controller on 127.0.0.1:" + std::to_string(Session.Port) + " (section \"" +
 						  Session.Section + "\", project \"" + Session.Project + "\")");
@@ -701,25 +848,21 @@ namespace Kestovan
 				{
 					return Violation("a camera update before the welcome");
 				}
-				KestovanCameraCallback Callback = nullptr;
-				{
-					std::lock_guard<std::mutex> Lock(Mutex);
-					const auto Found = Cameras.find(Frame.Text1);
-					if (Found != Cameras.end())
-					{
-						Callback = Found->second.Camera;
-					}
-				}
+				RefreshCallbacks();
+				const FCallbacks* Found = Callbacks.Find(Frame.Text1);
+				const KestovanCameraCallback Callback = Found ? Found->Camera : nullptr;
 				if (!Callback)
 				{
 					if (Log::IsDebug())
 					{
-						Log::Debug("camera update for \"" + Frame.Text1 + "\", which has no callback; dropped");
+						Log::Debug("camera update for \"" + std::string(Frame.Text1) +
+								   "\", which has no callback; dropped");
 					}
 					break;
 				}
 				const auto& V = Frame.Numbers;
-				Callback(Frame.Text1.c_str(), V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10], V[11],
+				// The reader ended the id in place (see FFrameView).
+				Callback(Frame.Text1.data(), V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10], V[11],
 						 V[12]);
 				break;
 			}
@@ -729,25 +872,20 @@ namespace Kestovan
 				{
 					return Violation("a model update before the welcome");
 				}
-				KestovanModelCallback Callback = nullptr;
-				{
-					std::lock_guard<std::mutex> Lock(Mutex);
-					const auto Found = Models.find(Frame.Text1);
-					if (Found != Models.end())
-					{
-						Callback = Found->second.Model;
-					}
-				}
+				RefreshCallbacks();
+				const FCallbacks* Found = Callbacks.Find(Frame.Text1);
+				const KestovanModelCallback Callback = Found ? Found->Model : nullptr;
 				if (!Callback)
 				{
 					if (Log::IsDebug())
 					{
-						Log::Debug("model update for \"" + Frame.Text1 + "\", which has no callback; dropped");
+						Log::Debug("model update for \"" + std::string(Frame.Text1) +
+								   "\", which has no callback; dropped");
 					}
 					break;
 				}
 				const auto& V = Frame.Numbers;
-				Callback(Frame.Text1.c_str(), Frame.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9],
+				Callback(Frame.Text1.data(), Frame.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9],
 						 V[10], V[11]);
 				break;
 			}

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "FrameConnection.h"
+#include "IdTable.h"
 #include "KestovanSocket.h"
 #include "Platform.h"
 
@@ -102,13 +103,33 @@ namespace Kestovan
 		ESessionEnd RunSession(Platform::FSocket& Socket, uint16_t Port, const std::string& Section,
 							   const std::string& Project, bool& bOutWasAccepted);
 		// Handles one frame from the controller on the library thread; runs the callbacks.
-		EFrameVerdict Dispatch(const FFrame& Frame, FSession& Session, FConnectionEnd& OutEnd);
+		EFrameVerdict Dispatch(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd);
+		// Every frame but an update that is delivered: kept apart, so that the frequent case stays light.
+#if defined(__GNUC__)
+		__attribute__((noinline))
+#endif
+		EFrameVerdict
+		DispatchOther(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd);
+		// Brings the library thread's table of callbacks up to date with the kept subscriptions.
+		void RefreshCallbacks()
+		{
+			if (bCallbacksChanged.load(std::memory_order_acquire))
+			{
+				ApplyCallbackChanges();
+			}
+		}
+		void ApplyCallbackChanges();
+		void NoteCallbackLocked(ESubscriptionKind Kind, const std::string& Id, FKept* Entry);
 		// Moves what the exports queued into the connection's outbox.
 		void TakePending(FFrameConnection& Connection);
+		// Moves the backlog into the connection: a piece while little waits unsent, or all of it.
+		void FeedBacklog(FFrameConnection& Connection, bool bAll);
 		void SayGoodbye(FFrameConnection& Connection, bool bAcceptedSession);
 		void AppendKeptFrames(std::vector<uint8_t>& Out) const;
 		FKeptMap& Map(ESubscriptionKind Kind);
 		void Keep(ESubscriptionKind Kind, const char* Operation, const char* Id, const char* Label, FKept Entry);
+		// Queues frames for the library thread, waking it when nothing was waiting yet (it takes all
+		// that waits at each wake-up).
 		void QueueLocked(const std::vector<uint8_t>& Frame);
 		void JoinFinishedThreadLocked();
 		void ReleaseWakerLocked();
@@ -136,6 +157,35 @@ namespace Kestovan
 		// at each wake-up, so the connection's bound holds for it too.
 		std::vector<uint8_t> Pending;
 		std::atomic<bool> bAccepted{false};
+		// The library thread's: every kept subscription as sent after a welcome, and what was queued
+		// behind it, fed into the connection in pieces (BacklogFed bytes so far). Written under Mutex
+		// by the welcome and TakePending, so that a subscription made meanwhile lands behind it.
+		std::vector<uint8_t> Backlog;
+		size_t BacklogFed = 0;
+
+		// The callbacks by id, as the library thread looks them up for each update: its own copy of
+		// the kept subscriptions' callbacks, read without a lock. The exports note each change under
+		// Mutex and raise bCallbacksChanged; the library thread looks at that flag before each
+		// update and takes the changes, so an update is delivered under an id only while its
+		// subscription is kept, as with a lookup under the lock. Past a bound, noted changes give way
+		// to one rebuild from the kept tables, so they never outgrow them.
+		struct FCallbackChange
+		{
+			ESubscriptionKind Kind = ESubscriptionKind::Camera;
+			std::string Id;
+			KestovanCameraCallback Camera = nullptr;
+			KestovanModelCallback Model = nullptr;
+		};
+		std::vector<FCallbackChange> CallbackChanges;
+		bool bRebuildCallbacks = true;
+		std::atomic<bool> bCallbacksChanged{true};
+		// One entry for both kinds: a camera's and a model's update under one id come together.
+		struct FCallbacks
+		{
+			KestovanCameraCallback Camera = nullptr;
+			KestovanModelCallback Model = nullptr;
+		};
+		TIdTable<FCallbacks> Callbacks;
 
 		std::atomic<KestovanConnectionCallback> OnConnect{nullptr};
 		std::atomic<KestovanDisconnectionCallback> OnDisconnect{nullptr};

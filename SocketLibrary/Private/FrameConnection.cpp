@@ -148,9 +148,11 @@ namespace Kestovan
 					break;
 			}
 			Reader.Commit(Count);
+			FFrameView Frame;
+			// Filled by a handler only when it ends the connection: made once, not once a frame.
+			FConnectionEnd Ended{EConnectionEnd::Handler, {}};
 			for (;;)
 			{
-				FFrame Frame;
 				const EDecodeStatus Status = Reader.Next(Frame, Error);
 				if (Status == EDecodeStatus::NeedMore)
 				{
@@ -160,7 +162,6 @@ namespace Kestovan
 				{
 					return FConnectionEnd{EConnectionEnd::BadFrame, Error};
 				}
-				FConnectionEnd Ended{EConnectionEnd::Handler, {}};
 				const EFrameVerdict Verdict = Handler(Frame, Ended);
 				if (Verdict == EFrameVerdict::End)
 				{

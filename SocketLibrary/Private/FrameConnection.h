@@ -58,7 +58,8 @@ namespace Kestovan
 		static constexpr size_t MaxUnsentBytes = size_t(4) << 20;
 		static constexpr int StallMs = 5000;
 
-		using FHandler = std::function<EFrameVerdict(const FFrame& Frame, FConnectionEnd& OutEnd)>;
+		// Frames are handed over decoded in place: a view is valid during the call only.
+		using FHandler = std::function<EFrameVerdict(const FFrameView& Frame, FConnectionEnd& OutEnd)>;
 
 		FFrameConnection() = default;
 		explicit FFrameConnection(Platform::FSocket InSocket);

@@ -59,6 +59,17 @@ namespace Kestovan
 			}
 		}
 
+		// The numbers are copied as they lie: the wire's order is the machine's.
+		static_assert(sizeof(float) == 4, "IEEE-754 single precision expected");
+#if defined(__BYTE_ORDER__)
+		static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the wire is little-endian");
+#endif
+
+		uint16_t LoadU16(const uint8_t* At)
+		{
+			return uint16_t(At[0] | (At[1] << 8));
+		}
+
 		// Bounds-checked reading of one frame's payload; every getter fails once anything is missing.
 		class FPayload
 		{
@@ -71,7 +82,7 @@ namespace Kestovan
 				{
 					return Fail("cut short");
 				}
-				Out = uint16_t(Data[At] | (Data[At + 1] << 8));
+				Out = LoadU16(Data + At);
 				At += 2;
 				return true;
 			}
@@ -82,36 +93,23 @@ namespace Kestovan
 				{
 					return Fail("cut short");
 				}
-				Out = uint32_t(Data[At]) | (uint32_t(Data[At + 1]) << 8) | (uint32_t(Data[At + 2]) << 16) |
-					  (uint32_t(Data[At + 3]) << 24);
+				std::memcpy(&Out, Data + At, 4);
 				At += 4;
-				return true;
-			}
-
-			bool Float(float& Out)
-			{
-				uint32_t Bits = 0;
-				if (!U32(Bits))
-				{
-					return false;
-				}
-				std::memcpy(&Out, &Bits, 4);
 				return true;
 			}
 
 			bool Floats(float* Out, size_t Count)
 			{
-				for (size_t I = 0; I < Count; ++I)
+				if (Size - At < 4 * Count)
 				{
-					if (!Float(Out[I]))
-					{
-						return false;
-					}
+					return Fail("cut short");
 				}
+				std::memcpy(Out, Data + At, 4 * Count);
+				At += 4 * Count;
 				return true;
 			}
 
-			bool Text(std::string& Out, const char* What)
+			bool Text(std::string_view& Out, const char* What)
 			{
 				uint16_t Length = 0;
 				if (!U16(Length))
@@ -126,7 +124,7 @@ namespace Kestovan
 				{
 					return Fail(std::string(What) + " cut short");
 				}
-				Out.assign(reinterpret_cast<const char*>(Data + At), Length);
+				Out = std::string_view(reinterpret_cast<const char*>(Data + At), Length);
 				At += Length;
 				if (!IsValidText(Out))
 				{
@@ -162,6 +160,45 @@ namespace Kestovan
 			std::string Reason;
 		};
 
+		// The stream's bulk: a well-formed update decoded straight, without the field-by-field
+		// checks. Anything else (including every fault) takes the checked path, which names it.
+		bool DecodeUpdateQuickly(const uint8_t* Payload, size_t Size, FFrameView& Frame)
+		{
+			// A camera's 13 numbers, or a model's visibility and 12 numbers.
+			constexpr size_t NumbersBytes = 13 * 4;
+			if (Size < 2)
+			{
+				return false;
+			}
+			const size_t IdBytes = LoadU16(Payload);
+			if (IdBytes > MaxTextBytes || Size != 2 + IdBytes + NumbersBytes)
+			{
+				return false;
+			}
+			const std::string_view Id(reinterpret_cast<const char*>(Payload + 2), IdBytes);
+			if (!IsValidText(Id))
+			{
+				return false;
+			}
+			// Every field is set: the view may hold the frame before.
+			Frame.Version = 0;
+			Frame.Text1 = Id;
+			Frame.Text2 = {};
+			const uint8_t* Numbers = Payload + 2 + IdBytes;
+			if (Frame.Type == EFrameType::CameraUpdate)
+			{
+				Frame.Visible = 0;
+				std::memcpy(Frame.Numbers.data(), Numbers, 13 * 4);
+			}
+			else
+			{
+				std::memcpy(&Frame.Visible, Numbers, 4);
+				std::memcpy(Frame.Numbers.data(), Numbers + 4, 12 * 4);
+				Frame.Numbers[12] = 0.0f;
+			}
+			return true;
+		}
+
 		bool IsKnownType(uint8_t Type)
 		{
 			switch (EFrameType(Type))
@@ -182,7 +219,7 @@ namespace Kestovan
 			return false;
 		}
 
-		bool DecodePayload(FPayload& In, FFrame& Frame)
+		bool DecodePayload(FPayload& In, FFrameView& Frame)
 		{
 			switch (Frame.Type)
 			{
@@ -264,9 +301,21 @@ namespace Kestovan
 			   Visible == Other.Visible && std::memcmp(Numbers.data(), Other.Numbers.data(), sizeof(Numbers)) == 0;
 	}
 
-	bool IsValidText(const std::string& Text)
+	FFrame FFrameView::ToFrame() const
 	{
-		return Text.size() <= MaxTextBytes && Text.find('\0') == std::string::npos && Text::IsValidUtf8(Text);
+		FFrame Frame;
+		Frame.Type = Type;
+		Frame.Version = Version;
+		Frame.Text1 = std::string(Text1);
+		Frame.Text2 = std::string(Text2);
+		Frame.Visible = Visible;
+		Frame.Numbers = Numbers;
+		return Frame;
+	}
+
+	bool IsValidText(std::string_view Text)
+	{
+		return Text.size() <= MaxTextBytes && Text::IsValidUtf8WithoutNull(Text);
 	}
 
 	void EncodeHello(std::vector<uint8_t>& Out, const std::string& Section, const std::string& Project)
@@ -394,8 +443,12 @@ namespace Kestovan
 		}
 	}
 
-	EDecodeStatus DecodeFrame(const uint8_t* Data, size_t Size, FFrame& OutFrame, size_t& OutConsumed,
-							  std::string& OutError)
+#if defined(__GNUC__)
+	// Out of line, so that the reader's quick path does not carry its frame.
+	__attribute__((noinline))
+#endif
+	EDecodeStatus
+	DecodeFrameView(const uint8_t* Data, size_t Size, FFrameView& OutFrame, size_t& OutConsumed, std::string& OutError)
 	{
 		OutConsumed = 0;
 		if (Size < FrameHeaderBytes)
@@ -425,17 +478,38 @@ namespace Kestovan
 		{
 			return EDecodeStatus::NeedMore;
 		}
-		FFrame Frame;
-		Frame.Type = EFrameType(Data[FrameHeaderBytes]);
-		FPayload Payload(Data + FrameHeaderBytes + 1, Length - 1);
-		if (!DecodePayload(Payload, Frame))
+		OutFrame.Type = EFrameType(Data[FrameHeaderBytes]);
+		const uint8_t* Payload = Data + FrameHeaderBytes + 1;
+		const size_t PayloadBytes = Length - 1;
+		const bool bUpdate = OutFrame.Type == EFrameType::CameraUpdate || OutFrame.Type == EFrameType::ModelUpdate;
+		if (!bUpdate || !DecodeUpdateQuickly(Payload, PayloadBytes, OutFrame))
 		{
-			OutError = std::string(FrameTypeName(Frame.Type)) + " frame: " + Payload.Error();
-			return EDecodeStatus::Error;
+			OutFrame.Version = 0;
+			OutFrame.Text1 = {};
+			OutFrame.Text2 = {};
+			OutFrame.Visible = 0;
+			OutFrame.Numbers = {};
+			FPayload Checked(Payload, PayloadBytes);
+			if (!DecodePayload(Checked, OutFrame))
+			{
+				OutError = std::string(FrameTypeName(OutFrame.Type)) + " frame: " + Checked.Error();
+				return EDecodeStatus::Error;
+			}
 		}
-		OutFrame = std::move(Frame);
 		OutConsumed = FrameHeaderBytes + Length;
 		return EDecodeStatus::Frame;
+	}
+
+	EDecodeStatus DecodeFrame(const uint8_t* Data, size_t Size, FFrame& OutFrame, size_t& OutConsumed,
+							  std::string& OutError)
+	{
+		FFrameView View;
+		const EDecodeStatus Status = DecodeFrameView(Data, Size, View, OutConsumed, OutError);
+		if (Status == EDecodeStatus::Frame)
+		{
+			OutFrame = View.ToFrame();
+		}
+		return Status;
 	}
 
 	uint8_t* FFrameReader::WritableSpace(size_t& OutSize)
@@ -460,13 +534,55 @@ namespace Kestovan
 		Filled += Bytes;
 	}
 
+	EDecodeStatus FFrameReader::Next(FFrameView& OutFrame, std::string& OutError)
+	{
+		// The stream's bulk, well-formed updates, without the general decoder's checks (and its
+		// frame, which error texts make heavy); anything else, each fault included, takes it.
+		const uint8_t* At = Buffer.data() + Start;
+		const size_t Left = Filled - Start;
+		if (Left > FrameHeaderBytes)
+		{
+			uint32_t Length = 0;
+			std::memcpy(&Length, At, 4);
+			const uint8_t Type = At[FrameHeaderBytes];
+			if ((Type == uint8_t(EFrameType::CameraUpdate) || Type == uint8_t(EFrameType::ModelUpdate)) &&
+				Length <= MaxFrameBytes && Length <= Left - FrameHeaderBytes && Length > 0)
+			{
+				OutFrame.Type = EFrameType(Type);
+				if (DecodeUpdateQuickly(At + FrameHeaderBytes + 1, Length - 1, OutFrame))
+				{
+					Buffer[size_t(OutFrame.Text1.data() + OutFrame.Text1.size() -
+								  reinterpret_cast<const char*>(Buffer.data()))] = 0;
+					Start += FrameHeaderBytes + Length;
+					return EDecodeStatus::Frame;
+				}
+			}
+		}
+		size_t Consumed = 0;
+		const EDecodeStatus Status =
+			DecodeFrameView(Buffer.data() + Start, Filled - Start, OutFrame, Consumed, OutError);
+		if (Status != EDecodeStatus::Frame)
+		{
+			return Status;
+		}
+		if (OutFrame.Type == EFrameType::CameraUpdate || OutFrame.Type == EFrameType::ModelUpdate)
+		{
+			// The id ends where the numbers begin, which are decoded already: the id is ended there
+			// in place, so callbacks get it as a C string without a copy.
+			Buffer[size_t(OutFrame.Text1.data() + OutFrame.Text1.size() -
+						  reinterpret_cast<const char*>(Buffer.data()))] = 0;
+		}
+		Start += Consumed;
+		return Status;
+	}
+
 	EDecodeStatus FFrameReader::Next(FFrame& OutFrame, std::string& OutError)
 	{
-		size_t Consumed = 0;
-		const EDecodeStatus Status = DecodeFrame(Buffer.data() + Start, Filled - Start, OutFrame, Consumed, OutError);
+		FFrameView View;
+		const EDecodeStatus Status = Next(View, OutError);
 		if (Status == EDecodeStatus::Frame)
 		{
-			Start += Consumed;
+			OutFrame = View.ToFrame();
 		}
 		return Status;
 	}

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kestovan
@@ -57,9 +58,25 @@ namespace Kestovan
 		bool operator==(const FFrame& Other) const;
 	};
 
+	// A decoded frame whose texts still lie in the bytes it was decoded from: what a receiver hands
+	// on without allocating. Fields as in FFrame; valid while those bytes are. A camera or model
+	// update handed out by FFrameReader has a null byte right after Text1, so Text1.data() is the
+	// id as a C string.
+	struct FFrameView
+	{
+		EFrameType Type = EFrameType::Goodbye;
+		uint16_t Version = 0;
+		std::string_view Text1;
+		std::string_view Text2;
+		int32_t Visible = 0;
+		std::array<float, 13> Numbers{};
+
+		FFrame ToFrame() const;
+	};
+
 	// A text is acceptable on the wire when it is valid UTF-8 with no null byte and at most
 	// MaxTextBytes long.
-	bool IsValidText(const std::string& Text);
+	bool IsValidText(std::string_view Text);
 
 	// Encoders append one whole frame to Out. Their texts must satisfy IsValidText (callers check
 	// outside input first); a text that does not is cut to an empty text so no bad frame is produced.
@@ -88,9 +105,13 @@ namespace Kestovan
 	// Decodes the frame at the start of Data. Never reads past Size bytes.
 	EDecodeStatus DecodeFrame(const uint8_t* Data, size_t Size, FFrame& OutFrame, size_t& OutConsumed,
 							  std::string& OutError);
+	// The same, leaving the texts in Data.
+	EDecodeStatus DecodeFrameView(const uint8_t* Data, size_t Size, FFrameView& OutFrame, size_t& OutConsumed,
+								  std::string& OutError);
 
-	// Collects bytes from a stream and hands out whole frames. It holds at most one frame's bytes
-	// plus whatever arrived after it in the same read, and never grows past 2 * (header + frame).
+	// Collects bytes from a stream and hands out whole frames, decoded in place. Its buffer has a
+	// fixed size, allocated once: a read fills what is free of it, and the part of a frame left at
+	// its end moves to its front, so there is always room for one whole frame.
 	class FFrameReader
 	{
 	public:
@@ -98,14 +119,18 @@ namespace Kestovan
 		uint8_t* WritableSpace(size_t& OutSize);
 		void Commit(size_t Bytes);
 
-		// Frame: OutFrame is filled; NeedMore: read more; Error: the stream is broken (OutError).
+		// Frame: OutFrame is filled; NeedMore: read more; Error: the stream is broken (OutError). A
+		// view is valid until the next WritableSpace.
+		EDecodeStatus Next(FFrameView& OutFrame, std::string& OutError);
 		EDecodeStatus Next(FFrame& OutFrame, std::string& OutError);
 
 		// True when part of a frame is waiting (the stream ended inside a frame).
 		bool HasPartialFrame() const { return Filled > Start; }
 
 	private:
-		static constexpr size_t Capacity = 2 * (FrameHeaderBytes + MaxFrameBytes);
+		// Large reads: the system call and the wake-up are what a stream of small frames pays for.
+		static constexpr size_t Capacity = 256 * 1024;
+		static_assert(Capacity >= 2 * (FrameHeaderBytes + MaxFrameBytes), "room for a frame after any partial one");
 		std::vector<uint8_t> Buffer = std::vector<uint8_t>(Capacity);
 		size_t Start = 0;
 		size_t Filled = 0;

@@ -114,3 +114,32 @@ TEST_F(ControllerServerTest, EndsTheConnectionOfAPlugInThatStopsReadingAndDropsI
 	const std::string Log = Capture.Stop();
 	EXPECT_EQ(LinesContaining(Log, "connection lost: ").size(), 1u) << Log;
 }
+
+TEST_F(ControllerServerTest, SendsEveryMoveQueuedBeforeQuitAheadOfItsGoodbye)
+{
+	FScriptedPeer Plugin = Welcomed();
+	// More than the system's buffers and the controller's queues hold, and queued faster than this
+	// plug-in reads: when `quit` comes, moves still wait for the server.
+	const std::string Id(MaxTextBytes, 'C');
+	constexpr int Moves = 1500;
+	std::string Script;
+	for (int I = 0; I < Moves; ++I)
+	{
+		Script += "camera " + Id + " " + std::to_string(I) + "\n";
+	}
+	Script += "quit\n";
+	auto Played =
+		std::async(std::launch::async, [&] { PlayMoves(Shared, FLineSource(std::move(Script)), "moves", 1.0); });
+
+	int Received = 0;
+	FFrame Frame;
+	while (Plugin.ReadFrame(Frame, 10s) && Frame.Type == EFrameType::CameraUpdate)
+	{
+		ASSERT_EQ(Frame.Numbers[0], float(Received));
+		++Received;
+	}
+	EXPECT_EQ(Received, Moves);
+	EXPECT_EQ(Frame.Type, EFrameType::Goodbye);
+	Played.wait();
+	EXPECT_EQ(ExitCode(), ExitSuccess);
+}

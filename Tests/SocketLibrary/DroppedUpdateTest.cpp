@@ -1,7 +1,9 @@
-// Updates for ids that nothing keeps are dropped without building the debug line that would say so
-// while debug lines are off: this program replaces the global allocation functions (which the loaded
-// library's allocations reach as well, where the platform lets a program replace them) and counts
-// the allocations made on the library thread while such updates stream in.
+// What the library thread allocates while updates stream in: nothing per update delivered, even
+// under a long id, and no debug line built for an update that nothing keeps while debug lines are
+// off. This program replaces the global allocation functions (which the loaded library's
+// allocations reach as well, where the platform lets a program replace them) and counts the
+// allocations made on the library thread. Also here: kept subscriptions far above the outbox's
+// bound all reach a controller that reads them.
 
 #include "ScriptedPeer.h"
 #include "SocketTestFixtures.h"
@@ -30,6 +32,14 @@ namespace
 	class DroppedUpdateTest : public FLoadedLibraryTest
 	{
 	};
+
+	// Counts without allocating, unlike the spy, whose record of each call allocates.
+	std::atomic<size_t> Delivered{0};
+	void CountCamera(const char*, float, float, float, float, float, float, float, float, float, float, float, float,
+					 float)
+	{
+		++Delivered;
+	}
 } // namespace
 
 void* operator new(size_t Size)
@@ -87,5 +97,74 @@ TEST_F(DroppedUpdateTest, BuildsNoDebugTextForAnUpdateNothingKeepsWhileDebugLine
 	// A few for the last callback's record; one or more per dropped update would be the debug text.
 	EXPECT_LT(Made, Dropped / 10);
 	EXPECT_EQ(FSpy::Get().Count(EKind::Camera), 1u);
+	Api.disconnect();
+}
+
+TEST_F(DroppedUpdateTest, AllocatesNothingPerUpdateDeliveredUnderALongId)
+{
+	FScriptedPeer Peer = FScriptedPeer::Listening(Port);
+	ASSERT_TRUE(Peer.IsListening());
+	// Longer than any string keeps without allocating.
+	const std::string Id = "CameraActor-0123456789-abcdefghijklm";
+	Api.addConnectionCallBack(&FSpy::OnConnect);
+	Api.subscribeCameraWithID(Id.c_str(), "Camera", &CountCamera);
+	Api.connect("UNREAL", "Project");
+	ASSERT_TRUE(Peer.Accept());
+	FFrame Frame;
+	ASSERT_TRUE(Peer.ReadFrame(Frame));
+	std::vector<uint8_t> Welcome;
+	EncodeWelcome(Welcome);
+	ASSERT_TRUE(Peer.Send(Welcome));
+	ASSERT_TRUE(FSpy::Get().WaitFor(EKind::Connected, 1));
+	Watched.store(FSpy::Get().Events().front().Thread);
+
+	constexpr size_t Updates = 5000;
+	std::vector<uint8_t> Stream;
+	for (size_t I = 0; I < Updates; ++I)
+	{
+		EncodeCameraUpdate(Stream, Id, {float(I)});
+	}
+	Delivered.store(0);
+	Allocations.store(0);
+	ASSERT_TRUE(Peer.Send(Stream));
+	ASSERT_TRUE(KestovanTest::WaitUntil([] { return Delivered.load() == Updates; }));
+	const size_t Made = Allocations.load();
+	Watched.store(std::thread::id());
+	EXPECT_LT(Made, Updates / 100);
+	Api.disconnect();
+}
+
+TEST_F(DroppedUpdateTest, SendsKeptSubscriptionsFarAboveTheOutboxBoundToAControllerThatReadsThem)
+{
+	// About 8 KiB each: together twice what may wait unsent at once.
+	const std::string Label(MaxTextBytes, 'L');
+	constexpr int Kept = 1000;
+	for (int I = 0; I < Kept; ++I)
+	{
+		const std::string Id = std::to_string(I) + std::string(MaxTextBytes - 8, 'C');
+		Api.subscribeCameraWithID(Id.c_str(), Label.c_str(), &CountCamera);
+	}
+	FScriptedPeer Peer = FScriptedPeer::Listening(Port);
+	ASSERT_TRUE(Peer.IsListening());
+	Api.addConnectionCallBack(&FSpy::OnConnect);
+	Api.connect("UNREAL", "Project");
+	ASSERT_TRUE(Peer.Accept());
+	FFrame Frame;
+	ASSERT_TRUE(Peer.ReadFrame(Frame));
+	std::vector<uint8_t> Welcome;
+	EncodeWelcome(Welcome);
+	ASSERT_TRUE(Peer.Send(Welcome));
+	// A subscription made while they go out comes after them all.
+	ASSERT_TRUE(FSpy::Get().WaitFor(EKind::Connected, 1));
+	Api.subscribeCameraWithID("Last", "Camera", &CountCamera);
+	for (int I = 0; I < Kept; ++I)
+	{
+		ASSERT_TRUE(Peer.ReadFrame(Frame)) << I;
+		ASSERT_EQ(Frame.Type, EFrameType::SubscribeCamera);
+		ASSERT_EQ(Frame.Text1.substr(0, std::to_string(I).size()), std::to_string(I));
+	}
+	ASSERT_TRUE(Peer.ReadFrame(Frame));
+	EXPECT_EQ(Frame.Text1, "Last");
+	EXPECT_TRUE(Api.isConnectedToKestovan());
 	Api.disconnect();
 }

@@ -38,7 +38,8 @@ namespace
 		}
 	};
 
-	const FFrameConnection::FHandler Ignore = [](const FFrame&, FConnectionEnd&) { return EFrameVerdict::Continue; };
+	const FFrameConnection::FHandler Ignore = [](const FFrameView&, FConnectionEnd&)
+	{ return EFrameVerdict::Continue; };
 } // namespace
 
 TEST(FrameConnectionTest, EndsAsStoppedReadingWhenWhatWaitsNeverDrains)

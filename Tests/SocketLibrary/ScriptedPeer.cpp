@@ -56,9 +56,9 @@ namespace KestovanSocketFixtures
 
 	bool FScriptedPeer::ReadFrame(FFrame& Out, std::chrono::milliseconds Bound)
 	{
-		const FFrameConnection::FHandler Keep = [this](const FFrame& Frame, FConnectionEnd&)
+		const FFrameConnection::FHandler Keep = [this](const FFrameView& Frame, FConnectionEnd&)
 		{
-			Frames.push_back(Frame);
+			Frames.push_back(Frame.ToFrame());
 			return EFrameVerdict::Continue;
 		};
 		const auto Deadline = FClock::now() + Bound;
@@ -78,7 +78,7 @@ namespace KestovanSocketFixtures
 
 	bool FScriptedPeer::WaitClosed(std::chrono::milliseconds Bound)
 	{
-		const FFrameConnection::FHandler Discard = [](const FFrame&, FConnectionEnd&)
+		const FFrameConnection::FHandler Discard = [](const FFrameView&, FConnectionEnd&)
 		{ return EFrameVerdict::Continue; };
 		const auto Deadline = FClock::now() + Bound;
 		while (FClock::now() < Deadline)

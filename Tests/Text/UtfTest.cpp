@@ -122,3 +122,28 @@ TEST(UtfTest, PathsRoundTripThroughUtf8)
 										  L"ber/\xD83D\xDE00.txt"));
 #endif
 }
+
+TEST(UtfTest, ChecksAsciiRunsAWordAtATimeWithoutMissingAByteAtAnyPlace)
+{
+	// Whatever breaks or ends a run is found at every offset of every length, including in the last
+	// word, which is read overlapping the one before it.
+	const std::string Breaks[] = {std::string("\xC3\xA9"), std::string("\xC3("), std::string("\x80"),
+								  std::string("\xFF"),	   std::string(1, '\0'), std::string("\x7F")};
+	for (size_t Length = 0; Length <= 40; ++Length)
+	{
+		for (size_t At = 0; At <= Length; ++At)
+		{
+			for (const std::string& Break : Breaks)
+			{
+				const std::string Text = std::string(At, 'a') + Break + std::string(Length - At, 'b');
+				SCOPED_TRACE(std::to_string(Length) + " bytes, the break at " + std::to_string(At) + ": " +
+							 std::to_string(unsigned(uint8_t(Break[0]))));
+				const bool bAscii = Break == "\x7F";
+				EXPECT_EQ(AsciiRunLength(Text), bAscii ? Text.size() : At);
+				const bool bValid = Break == "\xC3\xA9" || Break[0] == '\0' || bAscii;
+				EXPECT_EQ(IsValidUtf8(Text), bValid);
+				EXPECT_EQ(IsValidUtf8WithoutNull(Text), bValid && Break[0] != '\0');
+			}
+		}
+	}
+}

@@ -94,16 +94,28 @@ namespace Kestovan::Text
 		}
 	}
 
-	bool IsValidUtf8(std::string_view Text)
+	bool Detail::IsValidUtf8From(std::string_view Text, size_t At, bool bAllowNull)
 	{
-		for (size_t I = 0; I < Text.size();)
+		while (At < Text.size())
 		{
-			const FDecoded Decoded = DecodeUtf8(Text.substr(I));
-			if (!Decoded.bValid)
+			if (Text[At] == '\0')
 			{
-				return false;
+				if (!bAllowNull)
+				{
+					return false;
+				}
+				++At;
 			}
-			I += Decoded.Length;
+			else
+			{
+				const FDecoded Decoded = DecodeUtf8(Text.substr(At));
+				if (!Decoded.bValid)
+				{
+					return false;
+				}
+				At += Decoded.Length;
+			}
+			At += AsciiRunLength(Text.substr(At));
 		}
 		return true;
 	}

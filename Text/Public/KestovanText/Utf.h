@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,54 @@ namespace Kestovan::Text
 	// Appends Code as UTF-8; a surrogate or a value above U+10FFFF is appended as U+FFFD.
 	void AppendUtf8(std::string& Out, char32_t Code);
 
-	bool IsValidUtf8(std::string_view Text);
+	// The length of the run of bytes 01 to 7F (ASCII but the null) at the front of Text, read a word
+	// at a time: most text is ASCII, and this is what checking it costs then.
+	inline size_t AsciiRunLength(std::string_view Text)
+	{
+		constexpr uint64_t Ones = 0x0101010101010101ull;
+		constexpr uint64_t HighBits = 0x8080808080808080ull;
+		// A word holds only such bytes when no byte is 00 (the subtraction borrows) or above 7F.
+		auto IsAsciiWord = [](const char* At)
+		{
+			uint64_t Word = 0;
+			std::memcpy(&Word, At, sizeof(Word));
+			return (((Word - Ones) | Word) & HighBits) == 0;
+		};
+		const size_t Size = Text.size();
+		size_t At = 0;
+		while (At + 8 <= Size && IsAsciiWord(Text.data() + At))
+		{
+			At += 8;
+		}
+		if (At + 8 > Size && Size >= 8 && IsAsciiWord(Text.data() + Size - 8))
+		{
+			// The last bytes, read as one word that overlaps the ones already checked.
+			return Size;
+		}
+		while (At < Size && uint8_t(uint8_t(Text[At]) - 1u) < 0x7Fu)
+		{
+			++At;
+		}
+		return At;
+	}
+
+	namespace Detail
+	{
+		bool IsValidUtf8From(std::string_view Text, size_t At, bool bAllowNull);
+	} // namespace Detail
+
+	// U+0000 is valid UTF-8; IsValidUtf8WithoutNull also refuses it (a C string's or the wire's text).
+	inline bool IsValidUtf8(std::string_view Text)
+	{
+		const size_t Ascii = AsciiRunLength(Text);
+		return Ascii == Text.size() || Detail::IsValidUtf8From(Text, Ascii, true);
+	}
+
+	inline bool IsValidUtf8WithoutNull(std::string_view Text)
+	{
+		const size_t Ascii = AsciiRunLength(Text);
+		return Ascii == Text.size() || Detail::IsValidUtf8From(Text, Ascii, false);
+	}
 
 	constexpr bool IsHighSurrogate(char32_t Unit)
 	{
