@@ -52,7 +52,10 @@ run_leg() {
 }
 
 run_leg native build/native -- -DCMAKE_BUILD_TYPE=Debug
-run_leg sanitizers build/asan -- -DCMAKE_BUILD_TYPE=Debug -DKESTOVAN_SANITIZE=ON
+# Leaks count as failures there: AddressSanitizer's leak check is on by default on Linux, said here so
+# that no environment turns it off unnoticed.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1" \
+	run_leg sanitizers build/asan -- -DCMAKE_BUILD_TYPE=Debug -DKESTOVAN_SANITIZE=ON
 run_leg threads build/tsan -L threads -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTOVAN_TSAN=ON
 if command -v clang++ >/dev/null; then
 	run_leg fuzz build/fuzz -L fuzz -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTOVAN_FUZZ=ON \
