@@ -16,32 +16,50 @@ using namespace EndToEnd;
 
 namespace
 {
+	// The class default objects of the three components are made when the engine registers the
+	// classes, before the module starts, and destroyed at exit before it shuts down.
+	const std::vector<std::string> DefaultsCreated(3, "LogKestovan: The actor component is created.");
+	const std::vector<std::string> DefaultsDestroyed(3, "LogKestovan: The actor component is destroyed.");
+	// The plug-in actor's class default object begins its destruction at exit, before the modules shut
+	// down, and closes the connection from there.
+	const std::vector<std::string> ActorDefaultCloses = {"LogKestovan: BeginDestroy 1", "LogKestovan: BeginDestroy 2",
+														 "LogKestovan: KestovanClose",
+														 "LogKestovan: Closing Kestovan..."};
+
+	std::vector<std::string> Joined(std::vector<std::string> First, const std::vector<std::string>& Second)
+	{
+		First.insert(First.end(), Second.begin(), Second.end());
+		return First;
+	}
+
 	std::vector<std::string> ExpectedPluginLines(const std::string& ProjectFile)
 	{
-		return {
-			// The folder as the installer registered it, in the platform's own spelling.
-			"LogKestovan: Library path: " + fs::path(StageDir()).make_preferred().u8string() +
-				"/app/bin/x64/KestovanSocket.dll",
-			"LogKestovan: KestovanOpen",
-			"LogKestovan: Warning: The world is missing.",
-			"LogKestovan: Open Kestovan: --plugin=UNREAL",
-			"LogKestovan: Kestovan is running. Connecting Kestovan...",
-			"LogKestovan: Kestovan project name: " + ProjectFile,
-			"LogKestovan: Kestovan is connected.",
-			"LogKestovan: Warning: The world is missing.",
-			"LogKestovan: Global BBox: (0.000000 0.000000 0.000000) (0.000000 0.000000 0.000000)",
-			"LogKestovan: BBox Label: Entire bounding box",
-			"LogKestovan: BBox ID: 0",
-			"LogKestovan: BBox PO(0.000000 0.000000 0.000000)",
-			"LogKestovan: BBox VX(0.000000 0.000000 0.000000)",
-			"LogKestovan: BBox VY(0.000000 0.000000 0.000000)",
-			"LogKestovan: BBox VZ(0.000000 0.000000 0.000000)",
-			"LogKestovan: Kestovan event: OnConnect",
-			"LogKestovan: KestovanClose",
-			"LogKestovan: Closing Kestovan...",
-			"LogKestovan: Disconnecting Kestovan...",
-			"LogKestovan: Kestovan is disconnected and closed.",
-		};
+		return Joined(Joined(DefaultsCreated,
+							 {
+								 // The folder as the installer registered it, in the platform's own spelling.
+								 "LogKestovan: Library path: " + fs::path(StageDir()).make_preferred().u8string() +
+									 "/app/bin/x64/KestovanSocket.dll",
+								 "LogKestovan: KestovanOpen",
+								 "LogKestovan: Warning: The world is missing.",
+								 "LogKestovan: Open Kestovan: --plugin=UNREAL",
+								 "LogKestovan: Kestovan is running. Connecting Kestovan...",
+								 "LogKestovan: Kestovan project name: " + ProjectFile,
+								 "LogKestovan: Kestovan is connected.",
+								 "LogKestovan: Warning: The world is missing.",
+								 "LogKestovan: Global BBox: (0.000000 0.000000 0.000000) (0.000000 0.000000 0.000000)",
+								 "LogKestovan: BBox Label: Entire bounding box",
+								 "LogKestovan: BBox ID: 0",
+								 "LogKestovan: BBox PO(0.000000 0.000000 0.000000)",
+								 "LogKestovan: BBox VX(0.000000 0.000000 0.000000)",
+								 "LogKestovan: BBox VY(0.000000 0.000000 0.000000)",
+								 "LogKestovan: BBox VZ(0.000000 0.000000 0.000000)",
+								 "LogKestovan: Kestovan event: OnConnect",
+							 }),
+					  Joined(Joined(ActorDefaultCloses, {"LogKestovan: Disconnecting Kestovan...",
+														 "LogKestovan: Kestovan is disconnected and closed."}),
+							 Joined(DefaultsDestroyed,
+									// The module's shut-down finds the connection closed.
+									{"LogKestovan: KestovanClose", "LogKestovan: Closing Kestovan..."})));
 	}
 
 	class HostTest : public ::testing::Test
@@ -118,7 +136,10 @@ TEST_F(HostTest, WithoutTheControllerTheSceneRunsOnAndTheStatusSaysSo)
 	const FHostRun Run = RunHost(Folder, {"--project", Project.Path().u8string(), "--frames", "5", "-unattended"}, 1);
 
 	ASSERT_EQ(Run.Code, 3) << Run.Output << Run.Errors;
-	EXPECT_EQ(Run.PluginLines, std::vector<std::string>{"LogKestovan: Library path: "});
+	EXPECT_EQ(Run.PluginLines,
+			  Joined(Joined(DefaultsCreated, {"LogKestovan: Library path: "}),
+					 Joined(Joined(ActorDefaultCloses, {"LogKestovan: Warning: Library is not loaded."}),
+							DefaultsDestroyed)));
 	EXPECT_EQ(LinesContaining(Run.Output, "Kestovan Socket DLL is missing!").size(), 1u) << Run.Output;
 	EXPECT_NE(Run.Errors.find("the plug-in found no controller socket library to load"), std::string::npos)
 		<< Run.Errors;
@@ -167,7 +188,11 @@ TEST_F(HostTest, RefusesABadCommandLineOrSceneBeforeStarting)
 		const FHostRun Run = RunHost(Folder, Arguments, 1);
 		EXPECT_EQ(Run.Code, Case.Code);
 		EXPECT_NE(Run.Errors.find(Case.Error), std::string::npos) << Run.Errors;
-		EXPECT_TRUE(Run.PluginLines.empty());
+		// The module never started (the class default objects may have come and gone).
+		for (const std::string& Line : Run.PluginLines)
+		{
+			EXPECT_EQ(Line.find("Library path"), std::string::npos) << Line;
+		}
 	}
 }
 
@@ -222,8 +247,10 @@ TEST_F(HostTest, ControllerLeavingBeforeTheSceneEndsLetsTheHostExitCleanly)
 	EXPECT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
 	ASSERT_TRUE(Controller.WaitForExit(std::chrono::seconds(30)));
 	EXPECT_EQ(Controller.ExitCode(), 0) << ReadFile(Folder / "controller-err.txt");
-	ASSERT_GE(Run.PluginLines.size(), 3u) << Run.Output;
-	EXPECT_EQ(std::vector<std::string>(Run.PluginLines.end() - 3, Run.PluginLines.end()),
-			  (std::vector<std::string>{"LogKestovan: Kestovan event: OnDisconnect", "LogKestovan: KestovanClose",
-										"LogKestovan: Closing Kestovan..."}));
+	// Neither the actor's class default object nor the module's shut-down has anything to disconnect.
+	const std::vector<std::string> Tail =
+		Joined(Joined({"LogKestovan: Kestovan event: OnDisconnect"}, ActorDefaultCloses),
+			   Joined(DefaultsDestroyed, {"LogKestovan: KestovanClose", "LogKestovan: Closing Kestovan..."}));
+	ASSERT_GE(Run.PluginLines.size(), Tail.size()) << Run.Output;
+	EXPECT_EQ(std::vector<std::string>(Run.PluginLines.end() - Tail.size(), Run.PluginLines.end()), Tail);
 }
