@@ -8,7 +8,8 @@
 // Without --frames, --seconds or --until-disconnected it runs until it is interrupted (Ctrl-C,
 // SIGTERM). With --until-disconnected it ends one frame after the plug-in's connection to the
 // controller has ended, so that the updates that came before the goodbye, which the plug-in hands
-// to the game thread, are applied; --frames or --seconds then bound the run. It logs to standard
+// to the game thread, are applied (after the first frame when the plug-in found no socket library,
+// since no controller can come then); --frames or --seconds then bound the run. It logs to standard
 // output and to <project>/Saved/Logs/KestovanHost.log. With --report it writes what the scene
 // became (HostReport.h) after the last frame, before the engine exits.
 //
@@ -74,7 +75,8 @@ namespace
 							 "  --frames N            run N frames, then exit\n"
 							 "  --seconds S           run S seconds (60 frames each), then exit\n"
 							 "  --until-disconnected  exit one frame after the plug-in's connection to the controller\n"
-							 "                        has ended (the controller said goodbye or went away)\n"
+							 "                        has ended (the controller said goodbye or went away), or\n"
+							 "                        after the first when the plug-in has no controller library\n"
 							 "  --report FILE         write what the scene became as JSON at the end of the run\n"
 							 "  -unattended           no dialog waits for a person; messages are logged\n"
 							 "Without --frames or --seconds the host runs until it is interrupted (or, with\n"
@@ -304,7 +306,8 @@ int main(int Argc, char** Argv)
 	for (int64 Frame = 0; (Options.Frames < 0 || Frame < Options.Frames) && !bInterrupted; ++Frame)
 	{
 		// Asked before the frame: this frame then applies what the plug-in handed over before it left.
-		const bool bLastFrame = Options.bUntilDisconnected && Watch.HasControllerLeft();
+		// Without a socket library no controller can come, so there is nothing to wait for.
+		const bool bLastFrame = Options.bUntilDisconnected && (bNoSocketLibrary || Watch.HasControllerLeft());
 		FStandInEngine::Tick();
 		Report.Observe(FStandInEngine::GetWorld());
 		if (bLastFrame)

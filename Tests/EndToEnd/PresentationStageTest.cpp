@@ -464,9 +464,11 @@ TEST_F(PresentationStageTest, TheStatusTellsBadContentAMissingLibraryAndALostRep
 			Entry.SetLocation((Broken / (std::string("KestovanEditor") + ExecutableSuffix())).u8string());
 		}
 
-		const FHostRun Run = RunHost(
-			Folder,
-			HostArguments({"--scene", Case.Scene.u8string(), "--frames", "3", "--report", Case.Report.u8string()}), 1);
+		// No cap: without a library to connect with, the run has nothing to wait for.
+		const FHostRun Run = RunHost(Folder,
+									 HostArguments({"--scene", Case.Scene.u8string(), "--until-disconnected",
+													"--report", Case.Report.u8string()}),
+									 1);
 
 		EXPECT_EQ(Run.Code, Case.Code) << Run.Output << Run.Errors;
 		for (const std::string& Error : Case.Errors)
