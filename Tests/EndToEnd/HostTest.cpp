@@ -106,6 +106,71 @@ TEST_F(HostTest, RunsFromStartUpToExitAgainstTheRegisteredController)
 	EXPECT_NE(LogFile.find("]LogKestovan: Kestovan is disconnected and closed."), std::string::npos);
 }
 
+// A scene with each component kind, one of them without an identifier and two moveable objects
+// saved with the same one: the controller's record holds one subscription per identifier, in the
+// order the level registers its components, labelled with the actors' object names and carrying
+// their boxes; the copy takes the record over and sends nothing.
+TEST_F(HostTest, SubscribesTheScenesComponentsWithTheController)
+{
+	const PluginTest::FTestProject Project;
+	RegisterStagedController(Folder);
+	const uint16_t Port = FreeLoopbackPort();
+	WriteFile(Folder / "components.json", R"({
+		"map": "/Game/Maps/Components",
+		"actors": [
+			{"class": "StaticMeshActor", "name": "Stage", "mesh": {"min": [-100, -50, 0], "max": [100, 50, 20]},
+			 "components": [{"class": "/Script/KestovanPlugin.KestovanActorBBoxComponent", "properties": {"ID": "Stage"}}]},
+			{"class": "StaticMeshActor", "name": "Crate", "location": [0, 300, 0],
+			 "mesh": {"min": [-25, -25, 0], "max": [25, 25, 50]},
+			 "components": [{"class": "/Script/KestovanPlugin.KestovanActorBBoxComponent"}]},
+			{"class": "CameraActor", "name": "Presenter", "location": [-600, 0, 250],
+			 "components": [{"class": "/Script/KestovanPlugin.KestovanActorCameraComponent", "properties": {"ID": "Cam 1"}}]},
+			{"class": "StaticMeshActor", "name": "Statue", "location": [300, 0, 0],
+			 "mesh": {"min": [-10, -10, 0], "max": [10, 10, 40]},
+			 "components": [{"class": "/Script/KestovanPlugin.KestovanActorMoveableComponent", "properties": {"ID": "Statue"}}]},
+			{"class": "StaticMeshActor", "name": "StatueCopy", "location": [500, 0, 0],
+			 "mesh": {"min": [-10, -10, 0], "max": [10, 10, 40]},
+			 "components": [{"class": "/Script/KestovanPlugin.KestovanActorMoveableComponent", "properties": {"ID": "Statue"}}]},
+			{"class": "/Script/KestovanPlugin.KestovanPluginActor", "name": "Kestovan"}
+		]
+	})");
+	FProcess Controller;
+	StartController(Controller, Folder, Port, {"--record", (Folder / "record.jsonl").u8string()});
+
+	const FHostRun Run = RunHost(Folder,
+								 {"--project", Project.Path().u8string(), "--scene",
+								  (Folder / "components.json").u8string(), "--frames", "3", "-unattended"},
+								 Port);
+
+	ASSERT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
+	ASSERT_TRUE(Controller.WaitForExit(std::chrono::seconds(30)));
+	EXPECT_EQ(Controller.ExitCode(), 0);
+	std::vector<std::string> Record = ReadLines(Folder / "record.jsonl");
+	// The crate's component gave itself an identifier: 32 upper-case hexadecimal digits.
+	ASSERT_EQ(Record.size(), 7u) << Run.Output;
+	const std::string CratePrefix = R"({"type":"subscribe-box","id":")";
+	ASSERT_EQ(Record[3].rfind(CratePrefix, 0), 0u) << Record[3];
+	const std::string CrateId = Record[3].substr(CratePrefix.size(), 32);
+	EXPECT_EQ(CrateId.find_first_not_of("0123456789ABCDEF"), std::string::npos) << CrateId;
+	EXPECT_EQ(CrateId.size(), 32u);
+	const std::string ProjectFile = PluginTest::ToUtf8(Project.File());
+	EXPECT_EQ(
+		Record,
+		(std::vector<std::string>{
+			R"({"type":"hello","section":"UNREAL","project":")" + ProjectFile + R"("})",
+			R"({"type":"subscribe-box","id":"0","label":"Entire bounding box","box":[0,0,0,0,0,0,0,0,0,0,0,0]})",
+			R"({"type":"subscribe-box","id":"Stage","label":"Stage","box":[-100,-50,-10,200,0,0,0,100,0,0,0,20]})",
+			CratePrefix + CrateId + R"(","label":"Crate","box":[-25,275,-25,50,0,0,0,50,0,0,0,50]})",
+			R"({"type":"subscribe-camera","id":"Cam 1","label":"Presenter"})",
+			R"({"type":"subscribe-model","id":"Statue","label":"Statue","box":[290,-10,-20,20,0,0,0,20,0,0,0,40]})",
+			R"({"type":"goodbye"})",
+		}));
+	EXPECT_EQ(LinesContaining(Run.Output, "LogKestovan: Actor component switched.").size(), 1u) << Run.Output;
+	// The placed actor and the class default object each close; only the first finds a connection.
+	EXPECT_EQ(LinesContaining(Run.Output, "LogKestovan: BeginDestroy 2").size(), 2u);
+	EXPECT_EQ(LinesContaining(Run.Output, "LogKestovan: Disconnecting Kestovan...").size(), 1u);
+}
+
 TEST_F(HostTest, PlugInStartsTheControllerWhichLeavesAfterTheGoodbye)
 {
 	const PluginTest::FTestProject Project;

@@ -7,6 +7,7 @@ UKestovanActorBBoxComponent::UKestovanActorBBoxComponent()
 {
 	ID = FString();
 	KestovanPlugin::LogComponentCreated();
+	// The engine then ticks it at its default step; there is no tick of its own, so it adds nothing.
 	PrimaryComponentTick.bCanEverTick = true;
 }
 
