@@ -2,17 +2,25 @@
 // the engine (the plug-in's module starts with it), loads the scene into the world, runs frames at
 // 60 per second and exits as the engine does.
 //
-//   KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S] [--report FILE] [-unattended]
+//   KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S] [--until-disconnected]
+//                [--report FILE] [-unattended]
 //
-// Without --frames or --seconds it runs until it is interrupted (Ctrl-C, SIGTERM). It logs to
-// standard output and to <project>/Saved/Logs/KestovanHost.log. With --report it writes what the
-// scene became (HostReport.h) after the last frame, before the engine exits.
+// Without --frames, --seconds or --until-disconnected it runs until it is interrupted (Ctrl-C,
+// SIGTERM). With --until-disconnected it ends one frame after the plug-in's connection to the
+// controller has ended, so that the updates that came before the goodbye, which the plug-in hands
+// to the game thread, are applied (after the first frame when the plug-in found no socket library,
+// since no controller can come then); --frames or --seconds then bound the run. It logs to standard
+// output and to <project>/Saved/Logs/KestovanHost.log. With --report it writes what the scene
+// became (HostReport.h) after the last frame, before the engine exits.
 //
-// Exit status: 0 after a run; 1 when the scene is refused (before any module of the engine's later
-// phases starts) or the report cannot be written; 2 for a bad command line or a missing project.
+// Exit status (EHostExit): 0 after a run; 1 when the scene is refused (before any module of the
+// engine's later phases starts); 2 for a bad command line or a missing project; 3 after a run in
+// which the plug-in found no controller socket library to load (the report is written all the
+// same); 4 when the report cannot be written, whatever else happened.
 #include "CoreMinimal.h"
 
 #include "HostReport.h"
+#include "PlugInWatch.h"
 #include "SceneFile.h"
 
 #include "Misc/Paths.h"
@@ -41,20 +49,47 @@ namespace
 {
 	constexpr int32 FramesPerSecond = 60;
 
+	// The host's exit statuses, each one outcome, as --help tells them.
+	enum class EHostExit : int
+	{
+		Ran = 0,
+		SceneRefused = 1,
+		BadCommandLine = 2,
+		NoSocketLibrary = 3,
+		ReportNotWritten = 4,
+	};
+
+	int ToStatus(EHostExit Exit)
+	{
+		return int(Exit);
+	}
+
 	std::atomic<bool> bInterrupted{false};
 
 	void Usage(FILE* Stream)
 	{
-		std::fprintf(Stream,
-					 "usage: KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S] [--report FILE]\n"
-					 "                    [-unattended]\n"
-					 "  --project FILE  the .uproject to run (default: the demo project)\n"
-					 "  --scene FILE    the scene to load (default: an empty world with one level)\n"
-					 "  --frames N      run N frames, then exit\n"
-					 "  --seconds S     run S seconds (60 frames each), then exit\n"
-					 "  --report FILE   write what the scene became as JSON at the end of the run\n"
-					 "  -unattended     no dialog waits for a person; messages are logged\n"
-					 "Without --frames or --seconds the host runs until it is interrupted.\n");
+		std::fprintf(Stream, "usage: KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S]\n"
+							 "                    [--until-disconnected] [--report FILE] [-unattended]\n"
+							 "  --project FILE        the .uproject to run (default: the demo project)\n"
+							 "  --scene FILE          the scene to load (default: an empty world with one level)\n"
+							 "  --frames N            run N frames, then exit\n"
+							 "  --seconds S           run S seconds (60 frames each), then exit\n"
+							 "  --until-disconnected  exit one frame after the plug-in's connection to the controller\n"
+							 "                        has ended (the controller said goodbye or went away), or\n"
+							 "                        after the first when the plug-in has no controller library\n"
+							 "  --report FILE         write what the scene became as JSON at the end of the run\n"
+							 "  -unattended           no dialog waits for a person; messages are logged\n"
+							 "Without --frames or --seconds the host runs until it is interrupted (or, with\n"
+							 "--until-disconnected, until the controller has left); with them, no longer.\n"
+							 "Exit status:\n"
+							 "  0  the run ended (its frames were run, it was interrupted, or the controller left)\n"
+							 "  1  the scene was refused: it cannot be read or its content is not valid\n"
+							 "     (nothing of it ran, and the plug-in did not start)\n"
+							 "  2  a bad command line, a missing project, or a report folder that does not exist\n"
+							 "  3  the scene ran, but the plug-in found no controller socket library to load\n"
+							 "     (the controller is not registered, or its installation lacks the library);\n"
+							 "     the report is written all the same\n"
+							 "  4  the report could not be written (whatever else happened)\n");
 	}
 
 	struct FHostOptions
@@ -63,6 +98,7 @@ namespace
 		FString SceneFile;
 		FString ReportFile;
 		int64 Frames = -1;
+		bool bUntilDisconnected = false;
 		bool bUnattended = false;
 		FString CommandLine;
 	};
@@ -125,6 +161,10 @@ namespace
 				}
 				Out.Frames = bFrames ? int64(Number) : int64(Number * FramesPerSecond + 0.5);
 			}
+			else if (Arg == "--until-disconnected")
+			{
+				Out.bUntilDisconnected = true;
+			}
 			else if (Arg == "-unattended")
 			{
 				Out.bUnattended = true;
@@ -182,7 +222,7 @@ int main(int Argc, char** Argv)
 	if (!ParseArguments(GetArguments(Argc, Argv), Options))
 	{
 		Usage(stderr);
-		return 2;
+		return ToStatus(EHostExit::BadCommandLine);
 	}
 	if (Options.ProjectFile.IsEmpty())
 	{
@@ -194,7 +234,7 @@ int main(int Argc, char** Argv)
 	{
 		std::fprintf(stderr, "KestovanHost: the project file %s does not exist\n",
 					 StandInToUtf8(Options.ProjectFile).c_str());
-		return 2;
+		return ToStatus(EHostExit::BadCommandLine);
 	}
 
 	if (!Options.ReportFile.IsEmpty())
@@ -207,7 +247,7 @@ int main(int Argc, char** Argv)
 		{
 			std::fprintf(stderr, "KestovanHost: --report: the folder of %s does not exist\n",
 						 StandInToUtf8(Options.ReportFile).c_str());
-			return 2;
+			return ToStatus(EHostExit::BadCommandLine);
 		}
 	}
 
@@ -218,7 +258,7 @@ int main(int Argc, char** Argv)
 		if (!ReadSceneFile(Options.SceneFile, Scene, Error))
 		{
 			std::fprintf(stderr, "KestovanHost: %s\n", StandInToUtf8(Error).c_str());
-			return 1;
+			return ToStatus(EHostExit::SceneRefused);
 		}
 	}
 
@@ -249,12 +289,15 @@ int main(int Argc, char** Argv)
 	FString SceneError;
 	EngineOptions.ClassesRegistered = [&Scene, &SceneError] { return ResolveScene(Scene, SceneError); };
 	EngineOptions.LoadContent = [&Scene](UWorld* World) { PlaceScene(Scene, World); };
+	const FPlugInWatch Watch(Options.bUntilDisconnected ? FPlugInWatch::EConnection::Watched
+														: FPlugInWatch::EConnection::Ignored);
 	if (!FStandInEngine::Start(EngineOptions))
 	{
 		FStandInLog::Flush();
 		std::fprintf(stderr, "KestovanHost: %s\n", StandInToUtf8(SceneError).c_str());
-		return 1;
+		return ToStatus(EHostExit::SceneRefused);
 	}
+	const bool bNoSocketLibrary = Watch.IsRunningWithoutSocketLibrary();
 	FHostReport Report;
 	Report.Observe(FStandInEngine::GetWorld());
 
@@ -262,22 +305,36 @@ int main(int Argc, char** Argv)
 	const auto Start = std::chrono::steady_clock::now();
 	for (int64 Frame = 0; (Options.Frames < 0 || Frame < Options.Frames) && !bInterrupted; ++Frame)
 	{
+		// Asked before the frame: this frame then applies what the plug-in handed over before it left.
+		// Without a socket library no controller can come, so there is nothing to wait for.
+		const bool bLastFrame = Options.bUntilDisconnected && (bNoSocketLibrary || Watch.HasControllerLeft());
 		FStandInEngine::Tick();
 		Report.Observe(FStandInEngine::GetWorld());
+		if (bLastFrame)
+		{
+			break;
+		}
 		std::this_thread::sleep_until(Start + std::chrono::microseconds((Frame + 1) * 1000000 / FramesPerSecond));
 	}
 
-	int ExitCode = 0;
+	EHostExit Outcome = EHostExit::Ran;
+	if (bNoSocketLibrary)
+	{
+		std::fprintf(stderr, "KestovanHost: the plug-in found no controller socket library to load, so the scene ran "
+							 "without the controller; register the controller (KestovanEditor --register) and check "
+							 "that its installation holds app/bin/x64/KestovanSocket.dll\n");
+		Outcome = EHostExit::NoSocketLibrary;
+	}
 	if (!Options.ReportFile.IsEmpty())
 	{
 		FString Error;
 		if (!Report.Write(FStandInEngine::GetWorld(), Options.ReportFile, Error))
 		{
 			std::fprintf(stderr, "KestovanHost: %s\n", StandInToUtf8(Error).c_str());
-			ExitCode = 1;
+			Outcome = EHostExit::ReportNotWritten;
 		}
 	}
 	FStandInEngine::Exit();
 	FStandInLog::Flush();
-	return ExitCode;
+	return ToStatus(Outcome);
 }

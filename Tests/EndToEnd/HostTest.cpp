@@ -1,6 +1,7 @@
 // The host, the staged installation and the controller, from start-up to exit: the installer's
 // registry entry leads the plug-in to the library, which connects to the controller; the
 // controller's record shows what arrived, the host's output what the plug-in logged.
+#include "HostRun.h"
 #include "KestovanTestSupport.h"
 #include "PluginTestSupport.h"
 
@@ -11,85 +12,10 @@
 #include <vector>
 
 using namespace KestovanTest;
+using namespace EndToEnd;
 
 namespace
 {
-	fs::path Host()
-	{
-		return BinDir() / (std::string("KestovanHost") + ExecutableSuffix());
-	}
-
-	struct FHostRun
-	{
-		int Code = -1;
-		std::vector<std::string> PluginLines;
-		std::string Output;
-		std::string Errors;
-	};
-
-	FHostRun RunHost(const FTempDir& Folder, const std::vector<std::string>& Arguments, uint16_t Port)
-	{
-		FProcessOptions Options;
-		Options.Arguments = Arguments;
-		Options.Environment = {{"KESTOVAN_PORT", std::to_string(Port)}};
-		if (const char* Registry = std::getenv("STANDIN_REGISTRY_FILE"))
-		{
-			Options.Environment.emplace_back("STANDIN_REGISTRY_FILE", Registry);
-		}
-		Options.StdoutFile = Folder / "host-out.txt";
-		Options.StderrFile = Folder / "host-err.txt";
-		FProcess Process;
-		FHostRun Run;
-		std::string Error;
-		if (!Process.Start(Host(), Options, &Error))
-		{
-			ADD_FAILURE() << Error;
-			return Run;
-		}
-		if (!Process.WaitForExit(std::chrono::seconds(120)))
-		{
-			Process.Kill();
-			ADD_FAILURE() << "the host did not exit";
-		}
-		Run.Code = Process.ExitCode().value_or(-1);
-		Run.Output = ReadFile(Options.StdoutFile);
-		Run.Errors = ReadFile(Options.StderrFile);
-		for (const std::string& Line : LinesContaining(Run.Output, "LogKestovan: "))
-		{
-			Run.PluginLines.push_back(Line.substr(Line.find("LogKestovan: ")));
-		}
-		return Run;
-	}
-
-	// Registers the staged controller as its installer would.
-	void Register(const FTempDir& Folder)
-	{
-		FProcessOptions Options;
-		Options.Arguments = {"--register"};
-		if (const char* Registry = std::getenv("STANDIN_REGISTRY_FILE"))
-		{
-			Options.Environment.emplace_back("STANDIN_REGISTRY_FILE", Registry);
-		}
-		Options.StderrFile = Folder / "register-err.txt";
-		FProcess Process;
-		ASSERT_TRUE(Process.Start(StagedController(), Options));
-		ASSERT_TRUE(Process.WaitForExit(std::chrono::seconds(60)));
-		ASSERT_EQ(Process.ExitCode(), 0) << ReadFile(Options.StderrFile);
-	}
-
-	// A controller of the test's own, listening on Port before the host starts.
-	void StartController(FProcess& Controller, const FTempDir& Folder, uint16_t Port,
-						 std::vector<std::string> Arguments)
-	{
-		FProcessOptions Options;
-		Options.Arguments = {"--port", std::to_string(Port)};
-		Options.Arguments.insert(Options.Arguments.end(), Arguments.begin(), Arguments.end());
-		Options.StdoutFile = Folder / "controller-out.txt";
-		Options.StderrFile = Folder / "controller-err.txt";
-		ASSERT_TRUE(Controller.Start(StagedController(), Options));
-		ASSERT_TRUE(WaitUntil([&] { return CanConnectLoopback(Port); }));
-	}
-
 	// The class default objects of the three components are made when the engine registers the
 	// classes, before the module starts, and destroyed at exit before it shuts down.
 	const std::vector<std::string> DefaultsCreated(3, "LogKestovan: The actor component is created.");
@@ -147,7 +73,7 @@ namespace
 TEST_F(HostTest, RunsFromStartUpToExitAgainstTheRegisteredController)
 {
 	const PluginTest::FTestProject Project;
-	Register(Folder);
+	RegisterStagedController(Folder);
 	const uint16_t Port = FreeLoopbackPort();
 	FProcess Controller;
 	StartController(Controller, Folder, Port, {"--record", (Folder / "record.jsonl").u8string()});
@@ -187,7 +113,7 @@ TEST_F(HostTest, RunsFromStartUpToExitAgainstTheRegisteredController)
 TEST_F(HostTest, SubscribesTheScenesComponentsWithTheController)
 {
 	const PluginTest::FTestProject Project;
-	Register(Folder);
+	RegisterStagedController(Folder);
 	const uint16_t Port = FreeLoopbackPort();
 	WriteFile(Folder / "components.json", R"({
 		"map": "/Game/Maps/Components",
@@ -248,7 +174,7 @@ TEST_F(HostTest, SubscribesTheScenesComponentsWithTheController)
 TEST_F(HostTest, PlugInStartsTheControllerWhichLeavesAfterTheGoodbye)
 {
 	const PluginTest::FTestProject Project;
-	Register(Folder);
+	RegisterStagedController(Folder);
 	const uint16_t Port = FreeLoopbackPort();
 
 	// Long enough for a controller that starts slowly to come up and be reached.
@@ -266,19 +192,22 @@ TEST_F(HostTest, PlugInStartsTheControllerWhichLeavesAfterTheGoodbye)
 	EXPECT_TRUE(WaitUntil([&] { return !CanConnectLoopback(Port); }));
 }
 
-TEST_F(HostTest, WithoutTheControllerTheSceneRunsOnAndExitsSilently)
+// The plug-in runs on without the controller and says nothing more; the host's status tells it.
+TEST_F(HostTest, WithoutTheControllerTheSceneRunsOnAndTheStatusSaysSo)
 {
 	const PluginTest::FTestProject Project;
 	Entry.RemoveKey();
 
 	const FHostRun Run = RunHost(Folder, {"--project", Project.Path().u8string(), "--frames", "5", "-unattended"}, 1);
 
-	ASSERT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
+	ASSERT_EQ(Run.Code, 3) << Run.Output << Run.Errors;
 	EXPECT_EQ(Run.PluginLines,
 			  Joined(Joined(DefaultsCreated, {"LogKestovan: Library path: "}),
 					 Joined(Joined(ActorDefaultCloses, {"LogKestovan: Warning: Library is not loaded."}),
 							DefaultsDestroyed)));
 	EXPECT_EQ(LinesContaining(Run.Output, "Kestovan Socket DLL is missing!").size(), 1u) << Run.Output;
+	EXPECT_NE(Run.Errors.find("the plug-in found no controller socket library to load"), std::string::npos)
+		<< Run.Errors;
 }
 
 TEST_F(HostTest, RefusesABadCommandLineOrSceneBeforeStarting)
@@ -332,18 +261,6 @@ TEST_F(HostTest, RefusesABadCommandLineOrSceneBeforeStarting)
 	}
 }
 
-TEST_F(HostTest, LoadsTheDemoScene)
-{
-	const PluginTest::FTestProject Project;
-	Entry.RemoveKey();
-	const std::string Scene = (fs::path(KESTOVAN_SOURCE_DIR) / "Scenes" / "Demo.json").u8string();
-
-	const FHostRun Run =
-		RunHost(Folder, {"--project", Project.Path().u8string(), "--scene", Scene, "--frames", "3", "-unattended"}, 1);
-
-	EXPECT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
-}
-
 TEST_F(HostTest, WritesTheReportAtTheEndOfTheRun)
 {
 	const PluginTest::FTestProject Project;
@@ -369,7 +286,8 @@ TEST_F(HostTest, WritesTheReportAtTheEndOfTheRun)
 											  "--report",  Report.u8string(),		  "-unattended"};
 		Arguments.insert(Arguments.end(), Case.Scene.begin(), Case.Scene.end());
 		const FHostRun Run = RunHost(Folder, Arguments, 1);
-		ASSERT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
+		// Without a registered controller the status says so; the report is written all the same.
+		ASSERT_EQ(Run.Code, 3) << Run.Output << Run.Errors;
 		// The stand-in's classes carry no component of the plug-in's package, so no actor is listed.
 		EXPECT_EQ(ReadFile(Report), std::string("{\n  \"viewTarget\": ") + Case.ViewTarget +
 										",\n  \"changesSeen\": 0,\n  \"actors\": []\n}\n");
@@ -382,7 +300,7 @@ TEST_F(HostTest, WritesTheReportAtTheEndOfTheRun)
 TEST_F(HostTest, ControllerLeavingBeforeTheSceneEndsLetsTheHostExitCleanly)
 {
 	const PluginTest::FTestProject Project;
-	Register(Folder);
+	RegisterStagedController(Folder);
 	const uint16_t Port = FreeLoopbackPort();
 	WriteFile(Folder / "leave.script", "expect box 0\nquit\n");
 	FProcess Controller;

@@ -1,0 +1,22 @@
+#include "PlugInWatch.h"
+
+#include "Modules/ModuleManager.h"
+
+FPlugInWatch::FPlugInWatch(EConnection Connection)
+{
+	if (Connection == EConnection::Watched)
+	{
+		// The lines still reach the console and the log file.
+		Log = std::make_unique<FLogCapture>(false);
+	}
+}
+
+bool FPlugInWatch::IsRunningWithoutSocketLibrary() const
+{
+	return FModuleManager::Get().IsModuleLoaded(TEXT("KestovanPlugin")) && Exports.Num() == 0;
+}
+
+bool FPlugInWatch::HasControllerLeft() const
+{
+	return Log && Log->Contains(TEXT("Kestovan event: OnDisconnect"));
+}
