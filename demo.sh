@@ -123,7 +123,7 @@ connected=0
 announced=0
 controller_status=""
 while kill -0 "$host_pid" 2>/dev/null; do
-	if [ "$connected" -eq 0 ] && grep -qF 'LogKestovan: Kestovan event: OnConnect' "$host_log"; then
+	if [ "$connected" -eq 0 ] && grep -qsF 'LogKestovan: Kestovan event: OnConnect' "$host_log"; then
 		connected=1
 		echo "   The plug-in is connected to the controller."
 	fi
