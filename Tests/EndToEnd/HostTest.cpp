@@ -32,6 +32,18 @@ namespace
 		return First;
 	}
 
+	// The start-up finds no world, so the scene's box is the zero box.
+	std::vector<std::string> SceneBoxLines()
+	{
+		std::vector<std::string> Lines =
+			PluginTest::SceneBoxLines(FBox(FVector(0.f), FVector(0.f)), PluginTest::ELibrary::Loaded);
+		for (std::string& Line : Lines)
+		{
+			Line = "LogKestovan: " + Line;
+		}
+		return Lines;
+	}
+
 	std::vector<std::string> ExpectedPluginLines(const std::string& ProjectFile)
 	{
 		return Joined(Joined(DefaultsCreated,
@@ -46,20 +58,13 @@ namespace
 								 "LogKestovan: Kestovan project name: " + ProjectFile,
 								 "LogKestovan: Kestovan is connected.",
 								 "LogKestovan: Warning: The world is missing.",
-								 "LogKestovan: Global BBox: (0.000000 0.000000 0.000000) (0.000000 0.000000 0.000000)",
-								 "LogKestovan: BBox Label: Entire bounding box",
-								 "LogKestovan: BBox ID: 0",
-								 "LogKestovan: BBox PO(0.000000 0.000000 0.000000)",
-								 "LogKestovan: BBox VX(0.000000 0.000000 0.000000)",
-								 "LogKestovan: BBox VY(0.000000 0.000000 0.000000)",
-								 "LogKestovan: BBox VZ(0.000000 0.000000 0.000000)",
-								 "LogKestovan: Kestovan event: OnConnect",
 							 }),
-					  Joined(Joined(ActorDefaultCloses, {"LogKestovan: Disconnecting Kestovan...",
-														 "LogKestovan: Kestovan is disconnected and closed."}),
-							 Joined(DefaultsDestroyed,
-									// The module's shut-down finds the connection closed.
-									{"LogKestovan: KestovanClose", "LogKestovan: Closing Kestovan..."})));
+					  Joined(Joined(SceneBoxLines(), {"LogKestovan: Kestovan event: OnConnect"}),
+							 Joined(Joined(ActorDefaultCloses, {"LogKestovan: Disconnecting Kestovan...",
+																"LogKestovan: Kestovan is disconnected and closed."}),
+									Joined(DefaultsDestroyed,
+										   // The module's shut-down finds the connection closed.
+										   {"LogKestovan: KestovanClose", "LogKestovan: Closing Kestovan..."}))));
 	}
 
 	class HostTest : public ::testing::Test
