@@ -72,9 +72,6 @@ if [ "$windows" -eq 1 ]; then
 	mkdir -p "$WINEPREFIX"
 	"$wine64" wineboot --init >/dev/null 2>&1
 	"$wineserver" -w >/dev/null 2>&1 || true
-	# One server for the whole leg: many tests starting at once would otherwise race to start it, and
-	# a test that loses that race ends before its first line.
-	"$wineserver" -p >/dev/null 2>&1 || true
 	run_leg windows build/windows -- -DCMAKE_BUILD_TYPE=Debug \
 		-DCMAKE_TOOLCHAIN_FILE="$KESTOVAN_ROOT/cmake/mingw-w64-x86_64.cmake"
 	"$wineserver" -k >/dev/null 2>&1 || true
