@@ -397,6 +397,8 @@ namespace Kestovan
 
 	void FClient::ApplyCallbackChanges()
 	{
+		// Entries move when the table changes.
+		LastFound = nullptr;
 		std::vector<FCallbackChange> Changes;
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
@@ -406,18 +408,31 @@ namespace Kestovan
 				bRebuildCallbacks = false;
 				CallbackChanges.clear();
 				Callbacks.Clear();
-				for (const auto& [Id, Entry] : Cameras)
+				// In the order the subscriptions were made, as updates tend to come (see FindFrom).
+				std::vector<std::pair<uint64_t, std::pair<const std::string*, const FKept*>>> Kept;
+				Kept.reserve(Cameras.size() + Models.size());
+				for (const FKeptMap* Kind : {&Cameras, &Models})
 				{
-					if (Entry.Camera)
+					for (const auto& [Id, Entry] : *Kind)
 					{
-						Callbacks.FindOrAdd(Id).Camera = Entry.Camera;
+						if (Entry.Camera || Entry.Model)
+						{
+							Kept.push_back({Entry.Order, {&Id, &Entry}});
+						}
 					}
 				}
-				for (const auto& [Id, Entry] : Models)
+				std::sort(Kept.begin(), Kept.end(),
+						  [](const auto& Left, const auto& Right) { return Left.first < Right.first; });
+				for (const auto& [Order, Subscription] : Kept)
 				{
-					if (Entry.Model)
+					FCallbacks& Entry = Callbacks.FindOrAdd(*Subscription.first);
+					if (Subscription.second->Camera)
 					{
-						Callbacks.FindOrAdd(Id).Model = Entry.Model;
+						Entry.Camera = Subscription.second->Camera;
+					}
+					if (Subscription.second->Model)
+					{
+						Entry.Model = Subscription.second->Model;
 					}
 				}
 				return;
@@ -676,7 +691,8 @@ namespace Kestovan
 		// A listener that accepts and never answers must not hold the thread: without a welcome in
 		// time the attempt counts as refused.
 		const auto WelcomeBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(WelcomeTimeoutMs);
-		const FFrameConnection::FHandler Handler = [&](const FFrameView& Frame, FConnectionEnd& OutEnd)
+		// Not a std::function: the connection's loop over a read's frames calls it straight.
+		const auto Handler = [&](const FFrameView& Frame, FConnectionEnd& OutEnd)
 		{ return Dispatch(Frame, Session, OutEnd); };
 
 		for (;;)
@@ -774,13 +790,17 @@ namespace Kestovan
 		}
 	}
 
-	EFrameVerdict FClient::Dispatch(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd)
+	inline EFrameVerdict FClient::Dispatch(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd)
 	{
 		// The stream's bulk first, with nothing built or logged: an update under a kept id.
 		if (Session.bAccepted && (Frame.Type == EFrameType::CameraUpdate || Frame.Type == EFrameType::ModelUpdate))
 		{
 			RefreshCallbacks();
-			if (const FCallbacks* Found = Callbacks.Find(Frame.Text1))
+			// The reader hashed the id while it checked it, or found it the last update's.
+			const FCallbacks* Found =
+				Frame.bIdAsBefore && LastFound ? LastFound : Callbacks.FindFrom(Frame.Text1, Frame.IdHash, NextGuess);
+			LastFound = Found;
+			if (Found)
 			{
 				const auto& V = Frame.Numbers;
 				// The reader ended the id in place (see FFrameView).
@@ -803,6 +823,7 @@ namespace Kestovan
 
 	EFrameVerdict FClient::DispatchOther(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd)
 	{
+		LastFound = nullptr;
 		auto Violation = [&](const std::string& Reason)
 		{
 			OutEnd.Reason = "protocol error: " + Reason + "; closing the connection";

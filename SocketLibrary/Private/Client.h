@@ -102,8 +102,13 @@ namespace Kestovan
 		};
 		ESessionEnd RunSession(Platform::FSocket& Socket, uint16_t Port, const std::string& Section,
 							   const std::string& Project, bool& bOutWasAccepted);
-		// Handles one frame from the controller on the library thread; runs the callbacks.
-		EFrameVerdict Dispatch(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd);
+		// Handles one frame from the controller on the library thread; runs the callbacks. Inlined into
+		// the connection's loop over a read's frames: it runs for every update.
+#if defined(__GNUC__)
+		__attribute__((always_inline))
+#endif
+		inline EFrameVerdict
+		Dispatch(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd);
 		// Every frame but an update that is delivered: kept apart, so that the frequent case stays light.
 #if defined(__GNUC__)
 		__attribute__((noinline))
@@ -186,6 +191,12 @@ namespace Kestovan
 			KestovanModelCallback Model = nullptr;
 		};
 		TIdTable<FCallbacks> Callbacks;
+		// Where the last update's id was found (or null): the next update under the same id (the reader
+		// says so) is delivered without looking it up again. Forgotten whenever Callbacks changes and
+		// at every frame but a delivered update.
+		const FCallbacks* LastFound = nullptr;
+		// The entry of Callbacks tried first for the next update's id (see TIdTable::FindFrom).
+		size_t NextGuess = 0;
 
 		std::atomic<KestovanConnectionCallback> OnConnect{nullptr};
 		std::atomic<KestovanDisconnectionCallback> OnDisconnect{nullptr};

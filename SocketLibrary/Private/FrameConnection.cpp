@@ -6,9 +6,6 @@ namespace Kestovan
 {
 	namespace
 	{
-		// Reads per pump, so that queued frames leave even while frames stream in.
-		constexpr int ReadsPerPump = 64;
-
 		using FClock = std::chrono::steady_clock;
 
 		int MillisecondsUntil(FClock::time_point When)
@@ -42,11 +39,12 @@ namespace Kestovan
 		Reader = FFrameReader();
 	}
 
-	std::optional<FConnectionEnd> FFrameConnection::Pump(Platform::FWaker* Waker, int TimeoutMs,
-														 const FHandler& Handler, bool& bOutWoken,
-														 std::optional<FClock::time_point> Deadline)
+	std::optional<FConnectionEnd> FFrameConnection::WaitAndSend(Platform::FWaker* Waker, int TimeoutMs, bool& bOutWoken,
+																std::optional<FClock::time_point> Deadline,
+																bool& bOutReadable)
 	{
 		bOutWoken = false;
+		bOutReadable = false;
 		auto End = [this](FConnectionEnd Result)
 		{
 			Close();
@@ -92,13 +90,7 @@ namespace Kestovan
 		{
 			return End({EConnectionEnd::StoppedReading, {}});
 		}
-		if (Ready.bReadable)
-		{
-			if (std::optional<FConnectionEnd> Ended = ReadSome(Handler))
-			{
-				return End(std::move(*Ended));
-			}
-		}
+		bOutReadable = Ready.bReadable;
 		return std::nullopt;
 	}
 
@@ -124,55 +116,29 @@ namespace Kestovan
 		return std::nullopt;
 	}
 
-	std::optional<FConnectionEnd> FFrameConnection::ReadSome(const FHandler& Handler)
+	std::optional<FConnectionEnd> FFrameConnection::ReceiveSome(size_t& OutCount)
 	{
-		for (int Read = 0; Read < ReadsPerPump; ++Read)
+		OutCount = 0;
+		size_t Room = 0;
+		uint8_t* Space = Reader.WritableSpace(Room);
+		std::string Error;
+		switch (Socket.Receive(Space, Room, OutCount, Error))
 		{
-			size_t Room = 0;
-			uint8_t* Space = Reader.WritableSpace(Room);
-			size_t Count = 0;
-			std::string Error;
-			switch (Socket.Receive(Space, Room, Count, Error))
-			{
-				case Platform::EIoResult::WouldBlock:
-					return std::nullopt;
-				case Platform::EIoResult::Failed:
-					return FConnectionEnd{EConnectionEnd::Failed, Error};
-				case Platform::EIoResult::Closed:
-					if (Reader.HasPartialFrame())
-					{
-						return FConnectionEnd{EConnectionEnd::ClosedInsideFrame, {}};
-					}
-					return FConnectionEnd{EConnectionEnd::Closed, {}};
-				case Platform::EIoResult::Done:
-					break;
-			}
-			Reader.Commit(Count);
-			FFrameView Frame;
-			// Filled by a handler only when it ends the connection: made once, not once a frame.
-			FConnectionEnd Ended{EConnectionEnd::Handler, {}};
-			for (;;)
-			{
-				const EDecodeStatus Status = Reader.Next(Frame, Error);
-				if (Status == EDecodeStatus::NeedMore)
+			case Platform::EIoResult::WouldBlock:
+				OutCount = 0;
+				return std::nullopt;
+			case Platform::EIoResult::Failed:
+				return FConnectionEnd{EConnectionEnd::Failed, Error};
+			case Platform::EIoResult::Closed:
+				if (Reader.HasPartialFrame())
 				{
-					break;
+					return FConnectionEnd{EConnectionEnd::ClosedInsideFrame, {}};
 				}
-				if (Status == EDecodeStatus::Error)
-				{
-					return FConnectionEnd{EConnectionEnd::BadFrame, Error};
-				}
-				const EFrameVerdict Verdict = Handler(Frame, Ended);
-				if (Verdict == EFrameVerdict::End)
-				{
-					return Ended;
-				}
-				if (Verdict == EFrameVerdict::Pause)
-				{
-					return std::nullopt;
-				}
-			}
+				return FConnectionEnd{EConnectionEnd::Closed, {}};
+			case Platform::EIoResult::Done:
+				break;
 		}
+		Reader.Commit(OutCount);
 		return std::nullopt;
 	}
 

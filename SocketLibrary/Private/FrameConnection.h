@@ -78,9 +78,30 @@ namespace Kestovan
 		// drained). Returns the end when the connection is over (the socket is then closed), else
 		// nothing. Deadline, when set, shortens the wait, and a pump that begins after it ends the
 		// connection as TimedOut.
-		std::optional<FConnectionEnd> Pump(Platform::FWaker* Waker, int TimeoutMs, const FHandler& Handler,
+		//
+		// Handler is any callable of FHandler's shape. It is called straight, not through a
+		// std::function: a receiver whose frames come by the million per second pays no indirect call
+		// for each, and its handler is inlined into the loop over a read's frames.
+		template <typename FOnFrame>
+		std::optional<FConnectionEnd> Pump(Platform::FWaker* Waker, int TimeoutMs, const FOnFrame& Handler,
 										   bool& bOutWoken,
-										   std::optional<std::chrono::steady_clock::time_point> Deadline = {});
+										   std::optional<std::chrono::steady_clock::time_point> Deadline = {})
+		{
+			bool bReadable = false;
+			if (std::optional<FConnectionEnd> Ended = WaitAndSend(Waker, TimeoutMs, bOutWoken, Deadline, bReadable))
+			{
+				return Ended;
+			}
+			if (bReadable)
+			{
+				if (std::optional<FConnectionEnd> Ended = ReadSome(Handler))
+				{
+					Close();
+					return Ended;
+				}
+			}
+			return std::nullopt;
+		}
 
 		// Sends what is queued (at most SendMs), then, when bHalfClose, ends the sending direction and
 		// waits up to CloseMs for the peer to close before closing (closing with unread bytes would
@@ -90,8 +111,64 @@ namespace Kestovan
 		void Close();
 
 	private:
+		// Reads per pump, so that queued frames leave even while frames stream in.
+		static constexpr int ReadsPerPump = 64;
+
+		// Pump's part before reading: judges the bounds and the deadline, waits, sends. Returns the
+		// end (the socket closed) or nothing, with bOutReadable set when bytes may be read.
+		std::optional<FConnectionEnd> WaitAndSend(Platform::FWaker* Waker, int TimeoutMs, bool& bOutWoken,
+												  std::optional<std::chrono::steady_clock::time_point> Deadline,
+												  bool& bOutReadable);
 		std::optional<FConnectionEnd> SendSome();
-		std::optional<FConnectionEnd> ReadSome(const FHandler& Handler);
+		// One read: the end when the stream ended or failed, else nothing (Count bytes committed).
+		std::optional<FConnectionEnd> ReceiveSome(size_t& OutCount);
+
+		// Reads and hands over every whole frame of each read in one loop over the buffer. A function
+		// of its own, so that the loop keeps its values in registers rather than its caller's.
+		template <typename FOnFrame>
+#if defined(__GNUC__)
+		__attribute__((noinline))
+#endif
+		std::optional<FConnectionEnd>
+		ReadSome(const FOnFrame& Handler)
+		{
+			FFrameView Frame;
+			// Filled by a handler only when it ends the connection: made once, not once a frame.
+			FConnectionEnd Ended{EConnectionEnd::Handler, {}};
+			std::string Error;
+			for (int Read = 0; Read < ReadsPerPump; ++Read)
+			{
+				size_t Count = 0;
+				if (std::optional<FConnectionEnd> Stopped = ReceiveSome(Count))
+				{
+					return Stopped;
+				}
+				if (Count == 0)
+				{
+					return std::nullopt;
+				}
+				EFrameVerdict Verdict = EFrameVerdict::Continue;
+				const EDecodeStatus Status = Reader.ForEachFrame(Frame, Error,
+																 [&](const FFrameView& Decoded)
+																 {
+																	 Verdict = Handler(Decoded, Ended);
+																	 return Verdict == EFrameVerdict::Continue;
+																 });
+				if (Status == EDecodeStatus::Error)
+				{
+					return FConnectionEnd{EConnectionEnd::BadFrame, Error};
+				}
+				if (Verdict == EFrameVerdict::End)
+				{
+					return Ended;
+				}
+				if (Verdict == EFrameVerdict::Pause)
+				{
+					return std::nullopt;
+				}
+			}
+			return std::nullopt;
+		}
 
 		Platform::FSocket Socket;
 		FFrameReader Reader;

@@ -8,6 +8,8 @@
 // is taken by the last one. Not thread-safe: one owner.
 #pragma once
 
+#include "IdHash.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,10 +24,39 @@ namespace Kestovan
 	{
 	public:
 		// The value under Id, or null.
-		const FValue* Find(std::string_view Id) const
+		const FValue* Find(std::string_view Id) const { return Find(Id, HashOf(Id)); }
+
+		// The same, with Id's hash already taken (HashOf(Id), e.g. IdHash::OfAscii's).
+		const FValue* Find(std::string_view Id, uint64_t Hash) const
 		{
-			const size_t Slot = FindSlot(Id, HashOf(Id));
+			const size_t Slot = FindSlot(Id, Hash);
 			return Slot == NoSlot ? nullptr : &Entries[IndexIn(Slots[Slot])].Value;
+		}
+
+		// The same, trying first the entry after the one found last (InOutCursor, which the caller
+		// keeps; any value will do, 0 to begin): updates tend to come in the order their subscriptions
+		// were made (a controller sends a tick's moves object by object), and that entry is then found
+		// without touching the probed array, whose slots lie anywhere in memory. Only a guess, checked
+		// like any other candidate.
+		const FValue* FindFrom(std::string_view Id, uint64_t Hash, size_t& InOutCursor) const
+		{
+			if (InOutCursor < Entries.size())
+			{
+				const FEntry& Guess = Entries[InOutCursor];
+				if (Guess.KeySize == Id.size() && Equal(Keys.data() + Guess.KeyAt, Id.data(), Id.size()))
+				{
+					++InOutCursor;
+					return &Guess.Value;
+				}
+			}
+			const size_t Slot = FindSlot(Id, Hash);
+			if (Slot == NoSlot)
+			{
+				return nullptr;
+			}
+			const size_t Index = IndexIn(Slots[Slot]);
+			InOutCursor = Index + 1;
+			return &Entries[Index].Value;
 		}
 
 		// The value under Id, made (value-initialised) when there is none.
@@ -102,34 +133,7 @@ namespace Kestovan
 
 		size_t Size() const { return Entries.size(); }
 
-		// Eight bytes at a time, each word mixed by a multiply: ids are short, and hashing them byte
-		// by byte would cost more than the rest of the lookup. The last word overlaps the one before.
-		static uint64_t HashOf(std::string_view Id)
-		{
-			constexpr uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
-			const size_t Size = Id.size();
-			uint64_t Hash = 0x243F6A8885A308D3ull ^ (uint64_t(Size) * Multiplier);
-			auto Mix = [&](uint64_t Word)
-			{
-				Hash = (Hash ^ Word) * Multiplier;
-				Hash ^= Hash >> 29;
-			};
-			const char* Data = Id.data();
-			if (Size >= 8)
-			{
-				for (size_t At = 0; At + 8 < Size; At += 8)
-				{
-					Mix(Load<uint64_t>(Data + At));
-				}
-				Mix(Load<uint64_t>(Data + Size - 8));
-			}
-			else
-			{
-				Mix(ShortWord(Data, Size));
-			}
-			Hash *= 0xBF58476D1CE4E5B9ull;
-			return Hash ^ (Hash >> 32);
-		}
+		static uint64_t HashOf(std::string_view Id) { return IdHash::Of(Id); }
 
 	private:
 		// Keys lie one after the other in Keys, in the order they were added, as the updates that
@@ -173,44 +177,7 @@ namespace Kestovan
 			}
 		}
 
-		template <typename FWord> static FWord Load(const char* At)
-		{
-			FWord Word;
-			std::memcpy(&Word, At, sizeof(Word));
-			return Word;
-		}
-
-		// The bytes of a text shorter than a word, as one (pieces that may overlap).
-		static uint64_t ShortWord(const char* Data, size_t Size)
-		{
-			if (Size >= 4)
-			{
-				return uint64_t(Load<uint32_t>(Data)) | (uint64_t(Load<uint32_t>(Data + Size - 4)) << 32);
-			}
-			if (Size >= 2)
-			{
-				return uint64_t(Load<uint16_t>(Data)) | (uint64_t(Load<uint16_t>(Data + Size - 2)) << 16);
-			}
-			return Size == 1 ? uint64_t(uint8_t(Data[0])) : 0;
-		}
-
-		// Word by word, inline and stopping at the first difference: for an id of a few words a call
-		// to memcmp costs more than the comparing.
-		static bool Equal(const char* A, const char* B, size_t Size)
-		{
-			if (Size < 8)
-			{
-				return ShortWord(A, Size) == ShortWord(B, Size);
-			}
-			for (size_t At = 0; At + 8 < Size; At += 8)
-			{
-				if (Load<uint64_t>(A + At) != Load<uint64_t>(B + At))
-				{
-					return false;
-				}
-			}
-			return Load<uint64_t>(A + Size - 8) == Load<uint64_t>(B + Size - 8);
-		}
+		static bool Equal(const char* A, const char* B, size_t Size) { return IdHash::Equal(A, B, Size); }
 
 		void Place(uint64_t Hash, size_t Index)
 		{

@@ -160,45 +160,6 @@ namespace Kestovan
 			std::string Reason;
 		};
 
-		// The stream's bulk: a well-formed update decoded straight, without the field-by-field
-		// checks. Anything else (including every fault) takes the checked path, which names it.
-		bool DecodeUpdateQuickly(const uint8_t* Payload, size_t Size, FFrameView& Frame)
-		{
-			// A camera's 13 numbers, or a model's visibility and 12 numbers.
-			constexpr size_t NumbersBytes = 13 * 4;
-			if (Size < 2)
-			{
-				return false;
-			}
-			const size_t IdBytes = LoadU16(Payload);
-			if (IdBytes > MaxTextBytes || Size != 2 + IdBytes + NumbersBytes)
-			{
-				return false;
-			}
-			const std::string_view Id(reinterpret_cast<const char*>(Payload + 2), IdBytes);
-			if (!IsValidText(Id))
-			{
-				return false;
-			}
-			// Every field is set: the view may hold the frame before.
-			Frame.Version = 0;
-			Frame.Text1 = Id;
-			Frame.Text2 = {};
-			const uint8_t* Numbers = Payload + 2 + IdBytes;
-			if (Frame.Type == EFrameType::CameraUpdate)
-			{
-				Frame.Visible = 0;
-				std::memcpy(Frame.Numbers.data(), Numbers, 13 * 4);
-			}
-			else
-			{
-				std::memcpy(&Frame.Visible, Numbers, 4);
-				std::memcpy(Frame.Numbers.data(), Numbers + 4, 12 * 4);
-				Frame.Numbers[12] = 0.0f;
-			}
-			return true;
-		}
-
 		bool IsKnownType(uint8_t Type)
 		{
 			switch (EFrameType(Type))
@@ -311,11 +272,6 @@ namespace Kestovan
 		Frame.Visible = Visible;
 		Frame.Numbers = Numbers;
 		return Frame;
-	}
-
-	bool IsValidText(std::string_view Text)
-	{
-		return Text.size() <= MaxTextBytes && Text::IsValidUtf8WithoutNull(Text);
 	}
 
 	void EncodeHello(std::vector<uint8_t>& Out, const std::string& Section, const std::string& Project)
@@ -482,19 +438,22 @@ namespace Kestovan
 		const uint8_t* Payload = Data + FrameHeaderBytes + 1;
 		const size_t PayloadBytes = Length - 1;
 		const bool bUpdate = OutFrame.Type == EFrameType::CameraUpdate || OutFrame.Type == EFrameType::ModelUpdate;
-		if (!bUpdate || !DecodeUpdateQuickly(Payload, PayloadBytes, OutFrame))
+		if (!bUpdate || !Detail::DecodeUpdateQuickly(Payload, PayloadBytes, OutFrame))
 		{
 			OutFrame.Version = 0;
 			OutFrame.Text1 = {};
 			OutFrame.Text2 = {};
 			OutFrame.Visible = 0;
 			OutFrame.Numbers = {};
+			OutFrame.IdHash = 0;
+			OutFrame.bIdAsBefore = false;
 			FPayload Checked(Payload, PayloadBytes);
 			if (!DecodePayload(Checked, OutFrame))
 			{
 				OutError = std::string(FrameTypeName(OutFrame.Type)) + " frame: " + Checked.Error();
 				return EDecodeStatus::Error;
 			}
+			OutFrame.IdHash = bUpdate ? IdHash::Of(OutFrame.Text1) : 0;
 		}
 		OutConsumed = FrameHeaderBytes + Length;
 		return EDecodeStatus::Frame;
@@ -514,6 +473,7 @@ namespace Kestovan
 
 	uint8_t* FFrameReader::WritableSpace(size_t& OutSize)
 	{
+		LastId = {};
 		if (Start == Filled)
 		{
 			Start = Filled = 0;
@@ -534,30 +494,8 @@ namespace Kestovan
 		Filled += Bytes;
 	}
 
-	EDecodeStatus FFrameReader::Next(FFrameView& OutFrame, std::string& OutError)
+	EDecodeStatus FFrameReader::NextChecked(FFrameView& OutFrame, std::string& OutError)
 	{
-		// The stream's bulk, well-formed updates, without the general decoder's checks (and its
-		// frame, which error texts make heavy); anything else, each fault included, takes it.
-		const uint8_t* At = Buffer.data() + Start;
-		const size_t Left = Filled - Start;
-		if (Left > FrameHeaderBytes)
-		{
-			uint32_t Length = 0;
-			std::memcpy(&Length, At, 4);
-			const uint8_t Type = At[FrameHeaderBytes];
-			if ((Type == uint8_t(EFrameType::CameraUpdate) || Type == uint8_t(EFrameType::ModelUpdate)) &&
-				Length <= MaxFrameBytes && Length <= Left - FrameHeaderBytes && Length > 0)
-			{
-				OutFrame.Type = EFrameType(Type);
-				if (DecodeUpdateQuickly(At + FrameHeaderBytes + 1, Length - 1, OutFrame))
-				{
-					Buffer[size_t(OutFrame.Text1.data() + OutFrame.Text1.size() -
-								  reinterpret_cast<const char*>(Buffer.data()))] = 0;
-					Start += FrameHeaderBytes + Length;
-					return EDecodeStatus::Frame;
-				}
-			}
-		}
 		size_t Consumed = 0;
 		const EDecodeStatus Status =
 			DecodeFrameView(Buffer.data() + Start, Filled - Start, OutFrame, Consumed, OutError);

@@ -6,9 +6,13 @@
 // it accepts.
 #pragma once
 
+#include "IdHash.h"
+#include "KestovanText/Utf.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +65,9 @@ namespace Kestovan
 	// A decoded frame whose texts still lie in the bytes it was decoded from: what a receiver hands
 	// on without allocating. Fields as in FFrame; valid while those bytes are. A camera or model
 	// update handed out by FFrameReader has a null byte right after Text1, so Text1.data() is the
-	// id as a C string.
+	// id as a C string, and IdHash is IdHash::Of(Text1), taken while the id was checked; bIdAsBefore
+	// says its id is byte for byte the one of the update before it in the same read (which a
+	// receiver may have looked up already).
 	struct FFrameView
 	{
 		EFrameType Type = EFrameType::Goodbye;
@@ -70,13 +76,77 @@ namespace Kestovan
 		std::string_view Text2;
 		int32_t Visible = 0;
 		std::array<float, 13> Numbers{};
+		uint64_t IdHash = 0;
+		bool bIdAsBefore = false;
 
 		FFrame ToFrame() const;
 	};
 
 	// A text is acceptable on the wire when it is valid UTF-8 with no null byte and at most
 	// MaxTextBytes long.
-	bool IsValidText(std::string_view Text);
+	inline bool IsValidText(std::string_view Text)
+	{
+		return Text.size() <= MaxTextBytes && Text::IsValidUtf8WithoutNull(Text);
+	}
+
+	namespace Detail
+	{
+		// The stream's bulk: the payload of a well-formed update (Frame.Type says which) decoded
+		// straight, without the field-by-field checks. False for anything else, each fault included,
+		// which the checked decoder then names. Inline, so that a receiver's loop over the frames of a
+		// read carries no call for it.
+		//
+		// Previous, when not null, is an id checked before, with its hash: an id of the same bytes is
+		// not checked or hashed again (bIdAsBefore).
+		inline bool DecodeUpdateQuickly(const uint8_t* Payload, size_t Size, FFrameView& Frame,
+										const std::string_view* Previous = nullptr, uint64_t PreviousHash = 0)
+		{
+			// A camera's 13 numbers, or a model's visibility and 12 numbers.
+			constexpr size_t NumbersBytes = 13 * 4;
+			if (Size < 2)
+			{
+				return false;
+			}
+			const size_t IdBytes = size_t(Payload[0]) | (size_t(Payload[1]) << 8);
+			if (IdBytes > MaxTextBytes || Size != 2 + IdBytes + NumbersBytes)
+			{
+				return false;
+			}
+			const std::string_view Id(reinterpret_cast<const char*>(Payload + 2), IdBytes);
+			Frame.bIdAsBefore =
+				Previous && Previous->size() == IdBytes && IdHash::Equal(Previous->data(), Id.data(), IdBytes);
+			if (Frame.bIdAsBefore)
+			{
+				Frame.IdHash = PreviousHash;
+			}
+			// Ids are mostly ASCII, checked and hashed in one pass; others are checked in full.
+			else if (!IdHash::OfAscii(Id, Frame.IdHash))
+			{
+				if (!Text::IsValidUtf8WithoutNull(Id))
+				{
+					return false;
+				}
+				Frame.IdHash = IdHash::Of(Id);
+			}
+			// Every field is set: the view may hold the frame before.
+			Frame.Version = 0;
+			Frame.Text1 = Id;
+			Frame.Text2 = {};
+			const uint8_t* Numbers = Payload + 2 + IdBytes;
+			if (Frame.Type == EFrameType::CameraUpdate)
+			{
+				Frame.Visible = 0;
+				std::memcpy(Frame.Numbers.data(), Numbers, 13 * 4);
+			}
+			else
+			{
+				std::memcpy(&Frame.Visible, Numbers, 4);
+				std::memcpy(Frame.Numbers.data(), Numbers + 4, 12 * 4);
+				Frame.Numbers[12] = 0.0f;
+			}
+			return true;
+		}
+	} // namespace Detail
 
 	// Encoders append one whole frame to Out. Their texts must satisfy IsValidText (callers check
 	// outside input first); a text that does not is cut to an empty text so no bad frame is produced.
@@ -121,18 +191,97 @@ namespace Kestovan
 
 		// Frame: OutFrame is filled; NeedMore: read more; Error: the stream is broken (OutError). A
 		// view is valid until the next WritableSpace.
-		EDecodeStatus Next(FFrameView& OutFrame, std::string& OutError);
+		EDecodeStatus Next(FFrameView& OutFrame, std::string& OutError)
+		{
+			return NextUpdate(OutFrame) ? EDecodeStatus::Frame : NextChecked(OutFrame, OutError);
+		}
+
+		// Hands every whole frame in the buffer to OnFrame (a callable taking the view, returning
+		// false to stop) in order: the loop over a read's frames, with the stream's bulk (well-formed
+		// updates) decoded inline and the buffer's bounds in registers. NeedMore once every whole
+		// frame was handed over; Frame when OnFrame stopped (the frames after it wait for the next
+		// call); Error on a fault (OutError). Frame is where the views are decoded.
+		template <typename FOnFrame>
+		EDecodeStatus ForEachFrame(FFrameView& Frame, std::string& OutError, const FOnFrame& OnFrame)
+		{
+			uint8_t* const Data = Buffer.data();
+			const size_t End = Filled;
+			size_t At = Start;
+			for (;;)
+			{
+				if (!DecodeUpdateAt(Data, At, End, Frame))
+				{
+					const EDecodeStatus Status = NextChecked(Frame, OutError);
+					if (Status != EDecodeStatus::Frame)
+					{
+						return Status;
+					}
+					At = Start;
+				}
+				if (!OnFrame(static_cast<const FFrameView&>(Frame)))
+				{
+					return EDecodeStatus::Frame;
+				}
+			}
+		}
 		EDecodeStatus Next(FFrame& OutFrame, std::string& OutError);
 
 		// True when part of a frame is waiting (the stream ended inside a frame).
 		bool HasPartialFrame() const { return Filled > Start; }
 
 	private:
+		// The stream's bulk, a well-formed update, inline and without the general decoder's checks
+		// (and its frame, which error texts make heavy). False for anything else: NextChecked
+		// decodes that, each fault included.
+		bool NextUpdate(FFrameView& OutFrame)
+		{
+			size_t At = Start;
+			return DecodeUpdateAt(Buffer.data(), At, Filled, OutFrame);
+		}
+		// The same on the bounds as a caller holds them: At moves past the frame decoded (and Start
+		// with it, so that the reader stays right whatever the caller does next).
+		bool DecodeUpdateAt(uint8_t* Data, size_t& At, size_t End, FFrameView& OutFrame)
+		{
+			const size_t Left = End - At;
+			if (Left <= FrameHeaderBytes)
+			{
+				return false;
+			}
+			uint8_t* const Header = Data + At;
+			uint32_t Length = 0;
+			std::memcpy(&Length, Header, 4);
+			const uint8_t Type = Header[FrameHeaderBytes];
+			if (!(Type == uint8_t(EFrameType::CameraUpdate) || Type == uint8_t(EFrameType::ModelUpdate)) ||
+				Length > MaxFrameBytes || Length > Left - FrameHeaderBytes || Length == 0)
+			{
+				return false;
+			}
+			OutFrame.Type = EFrameType(Type);
+			if (!Detail::DecodeUpdateQuickly(Header + FrameHeaderBytes + 1, Length - 1, OutFrame,
+											 LastId.data() ? &LastId : nullptr, LastIdHash))
+			{
+				return false;
+			}
+			LastId = OutFrame.Text1;
+			LastIdHash = OutFrame.IdHash;
+			// The id ends where the numbers begin, which are copied out already: it is ended there in
+			// place, so that callbacks get it as a C string without a copy.
+			Header[FrameHeaderBytes + 1 + 2 + OutFrame.Text1.size()] = 0;
+			At += FrameHeaderBytes + Length;
+			Start = At;
+			return true;
+		}
+		EDecodeStatus NextChecked(FFrameView& OutFrame, std::string& OutError);
+
 		// Large reads: the system call and the wake-up are what a stream of small frames pays for.
 		static constexpr size_t Capacity = 256 * 1024;
 		static_assert(Capacity >= 2 * (FrameHeaderBytes + MaxFrameBytes), "room for a frame after any partial one");
 		std::vector<uint8_t> Buffer = std::vector<uint8_t>(Capacity);
 		size_t Start = 0;
 		size_t Filled = 0;
+		// The id of the last update decoded quickly and its hash, in Buffer; forgotten when the
+		// buffer's bytes may move (WritableSpace).
+		std::string_view LastId;
+		uint64_t LastIdHash = 0;
 	};
 } // namespace Kestovan

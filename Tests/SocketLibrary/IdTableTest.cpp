@@ -64,3 +64,37 @@ TEST(IdTableTest, AgreesWithAMapOverManySetsAndErasures)
 		EXPECT_EQ(Table.Size(), 0u);
 	}
 }
+
+TEST(IdTableTest, TheHashTakenWhileCheckingIsTheTablesAndRefusesEveryNonAsciiByte)
+{
+	// The reader hashes an update's id while it checks it and the table finds it by that hash: the
+	// two must agree at every length, and the check must see a fault in any byte, the short ids' and
+	// the overlapping last word's included. Each id sits inside a larger text so that reads past its
+	// end would show.
+	for (size_t Size = 0; Size <= 41; ++Size)
+	{
+		SCOPED_TRACE(Size);
+		std::string Around(Size + 16, 'z');
+		for (size_t I = 0; I < Size; ++I)
+		{
+			Around[8 + I] = char(0x21 + (I * 7) % 0x5E);
+		}
+		const std::string_view Id(Around.data() + 8, Size);
+		uint64_t Hash = 0;
+		ASSERT_TRUE(IdHash::OfAscii(Id, Hash));
+		EXPECT_EQ(Hash, TIdTable<int>::HashOf(Id));
+		for (size_t At = 0; At < Size; ++At)
+		{
+			for (const char Fault : {'\0', char(0x80), char(0xC3), char(0xFF)})
+			{
+				SCOPED_TRACE(At);
+				std::string Broken = Around;
+				Broken[8 + At] = Fault;
+				EXPECT_FALSE(IdHash::OfAscii(std::string_view(Broken.data() + 8, Size), Hash));
+				// And the comparison that confirms a lookup sees the same difference.
+				EXPECT_FALSE(IdHash::Equal(Broken.data() + 8, Id.data(), Size));
+			}
+		}
+		EXPECT_TRUE(IdHash::Equal(std::string(Id).data(), Id.data(), Size));
+	}
+}

@@ -195,6 +195,90 @@ TEST(ProtocolTest, ReaderSplitsAStreamIntoFramesWhateverItsChunks)
 	}
 }
 
+TEST(ProtocolTest, ReaderHashesEachUpdatesIdAndTellsWhenItRepeatsTheOneBefore)
+{
+	// A receiver looks an id up once for a run of updates under it: the reader says when an id is
+	// the one of the update before in the same read, and only then. Every id is hashed as the
+	// table hashes it and ended in place.
+	struct FUpdate
+	{
+		std::string Id;
+		bool bAsBefore;
+	};
+	const std::vector<FUpdate> First = {
+		{"Cam", false},
+		{"Cam", true},
+		{"Cab", false},
+		{"Camera-0000000001", false},
+		{"Camera-0000000001", true},
+		{"Camera-0000000002", false},
+		{"Kamera-\xC3\xA9", false},
+		{"Kamera-\xC3\xA9", true},
+		{"", false},
+		{"", true},
+	};
+	std::vector<uint8_t> Stream;
+	for (size_t I = 0; I < First.size(); ++I)
+	{
+		if (I % 2 == 0)
+		{
+			EncodeCameraUpdate(Stream, First[I].Id, {float(I)});
+		}
+		else
+		{
+			EncodeModelUpdate(Stream, First[I].Id, 1, {float(I)});
+		}
+	}
+	FFrameReader Reader;
+	auto Feed = [&](const std::vector<uint8_t>& Bytes)
+	{
+		size_t Room = 0;
+		uint8_t* Space = Reader.WritableSpace(Room);
+		ASSERT_GE(Room, Bytes.size());
+		std::copy(Bytes.begin(), Bytes.end(), Space);
+		Reader.Commit(Bytes.size());
+	};
+	Feed(Stream);
+	FFrameView Frame;
+	std::string Error;
+	size_t Seen = 0;
+	const EDecodeStatus Status = Reader.ForEachFrame(Frame, Error,
+													 [&](const FFrameView& Decoded)
+													 {
+														 SCOPED_TRACE(Seen);
+														 EXPECT_EQ(Decoded.Text1, First[Seen].Id);
+														 EXPECT_EQ(Decoded.Text1.data()[Decoded.Text1.size()], '\0');
+														 EXPECT_EQ(Decoded.bIdAsBefore, First[Seen].bAsBefore);
+														 EXPECT_EQ(Decoded.IdHash, IdHash::Of(Decoded.Text1));
+														 EXPECT_EQ(Decoded.Numbers[0], float(Seen));
+														 ++Seen;
+														 return true;
+													 });
+	EXPECT_EQ(Status, EDecodeStatus::NeedMore) << Error;
+	EXPECT_EQ(Seen, First.size());
+
+	// A new read forgets the last id (its bytes may have moved); an id of the same length as the one
+	// before that is not valid text is still refused.
+	std::vector<uint8_t> Second;
+	EncodeCameraUpdate(Second, "", {});
+	EncodeCameraUpdate(Second, "Cab", {});
+	std::vector<uint8_t> Broken;
+	EncodeCameraUpdate(Broken, "Cab", {});
+	Broken[FrameHeaderBytes + 1 + 2 + 2] = 0xFF;
+	Second.insert(Second.end(), Broken.begin(), Broken.end());
+	Feed(Second);
+	std::vector<bool> AsBefore;
+	const EDecodeStatus Ended = Reader.ForEachFrame(Frame, Error,
+													[&](const FFrameView& Decoded)
+													{
+														AsBefore.push_back(Decoded.bIdAsBefore);
+														return true;
+													});
+	EXPECT_EQ(Ended, EDecodeStatus::Error);
+	EXPECT_EQ(Error, "camera frame: id is not valid UTF-8 text");
+	EXPECT_EQ(AsBefore, (std::vector<bool>{false, false}));
+}
+
 TEST(ProtocolTest, AcceptsOnlyBoundedUtf8TextWithoutNullBytes)
 {
 	struct FCase
