@@ -90,32 +90,50 @@ namespace
 		ASSERT_TRUE(WaitUntil([&] { return CanConnectLoopback(Port); }));
 	}
 
+	// The class default objects of the three components are made when the engine registers the
+	// classes, before the module starts, and destroyed at exit before it shuts down.
+	const std::vector<std::string> DefaultsCreated(3, "LogKestovan: The actor component is created.");
+	const std::vector<std::string> DefaultsDestroyed(3, "LogKestovan: The actor component is destroyed.");
+	// The plug-in actor's class default object begins its destruction at exit, before the modules shut
+	// down, and closes the connection from there.
+	const std::vector<std::string> ActorDefaultCloses = {"LogKestovan: BeginDestroy 1", "LogKestovan: BeginDestroy 2",
+														 "LogKestovan: KestovanClose",
+														 "LogKestovan: Closing Kestovan..."};
+
+	std::vector<std::string> Joined(std::vector<std::string> First, const std::vector<std::string>& Second)
+	{
+		First.insert(First.end(), Second.begin(), Second.end());
+		return First;
+	}
+
 	std::vector<std::string> ExpectedPluginLines(const std::string& ProjectFile)
 	{
-		return {
-			// The folder as the installer registered it, in the platform's own spelling.
-			"LogKestovan: Library path: " + fs::path(StageDir()).make_preferred().u8string() +
-				"/app/bin/x64/KestovanSocket.dll",
-			"LogKestovan: KestovanOpen",
-			"LogKestovan: Warning: The world is missing.",
-			"LogKestovan: Open Kestovan: --plugin=UNREAL",
-			"LogKestovan: Kestovan is running. Connecting Kestovan...",
-			"LogKestovan: Kestovan project name: " + ProjectFile,
-			"LogKestovan: Kestovan is connected.",
-			"LogKestovan: Warning: The world is missing.",
-			"LogKestovan: Global BBox: (0.000000 0.000000 0.000000) (0.000000 0.000000 0.000000)",
-			"LogKestovan: BBox Label: Entire bounding box",
-			"LogKestovan: BBox ID: 0",
-			"LogKestovan: BBox PO(0.000000 0.000000 0.000000)",
-			"LogKestovan: BBox VX(0.000000 0.000000 0.000000)",
-			"LogKestovan: BBox VY(0.000000 0.000000 0.000000)",
-			"LogKestovan: BBox VZ(0.000000 0.000000 0.000000)",
-			"LogKestovan: Kestovan event: OnConnect",
-			"LogKestovan: KestovanClose",
-			"LogKestovan: Closing Kestovan...",
-			"LogKestovan: Disconnecting Kestovan...",
-			"LogKestovan: Kestovan is disconnected and closed.",
-		};
+		return Joined(Joined(DefaultsCreated,
+							 {
+								 // The folder as the installer registered it, in the platform's own spelling.
+								 "LogKestovan: Library path: " + fs::path(StageDir()).make_preferred().u8string() +
+									 "/app/bin/x64/KestovanSocket.dll",
+								 "LogKestovan: KestovanOpen",
+								 "LogKestovan: Warning: The world is missing.",
+								 "LogKestovan: Open Kestovan: --plugin=UNREAL",
+								 "LogKestovan: Kestovan is running. Connecting Kestovan...",
+								 "LogKestovan: Kestovan project name: " + ProjectFile,
+								 "LogKestovan: Kestovan is connected.",
+								 "LogKestovan: Warning: The world is missing.",
+								 "LogKestovan: Global BBox: (0.000000 0.000000 0.000000) (0.000000 0.000000 0.000000)",
+								 "LogKestovan: BBox Label: Entire bounding box",
+								 "LogKestovan: BBox ID: 0",
+								 "LogKestovan: BBox PO(0.000000 0.000000 0.000000)",
+								 "LogKestovan: BBox VX(0.000000 0.000000 0.000000)",
+								 "LogKestovan: BBox VY(0.000000 0.000000 0.000000)",
+								 "LogKestovan: BBox VZ(0.000000 0.000000 0.000000)",
+								 "LogKestovan: Kestovan event: OnConnect",
+							 }),
+					  Joined(Joined(ActorDefaultCloses, {"LogKestovan: Disconnecting Kestovan...",
+														 "LogKestovan: Kestovan is disconnected and closed."}),
+							 Joined(DefaultsDestroyed,
+									// The module's shut-down finds the connection closed.
+									{"LogKestovan: KestovanClose", "LogKestovan: Closing Kestovan..."})));
 	}
 
 	class HostTest : public ::testing::Test
@@ -162,6 +180,71 @@ TEST_F(HostTest, RunsFromStartUpToExitAgainstTheRegisteredController)
 	EXPECT_NE(LogFile.find("]LogKestovan: Kestovan is disconnected and closed."), std::string::npos);
 }
 
+// A scene with each component kind, one of them without an identifier and two moveable objects
+// saved with the same one: the controller's record holds one subscription per identifier, in the
+// order the level registers its components, labelled with the actors' object names and carrying
+// their boxes; the copy takes the record over and sends nothing.
+TEST_F(HostTest, SubscribesTheScenesComponentsWithTheController)
+{
+	const PluginTest::FTestProject Project;
+	Register(Folder);
+	const uint16_t Port = FreeLoopbackPort();
+	WriteFile(Folder / "components.json", R"({
+		"map": "/Game/Maps/Components",
+		"actors": [
+			{"class": "StaticMeshActor", "name": "Stage", "mesh": {"min": [-100, -50, 0], "max": [100, 50, 20]},
+			 "components": [{"class": "/Script/KestovanPlugin.KestovanActorBBoxComponent", "properties": {"ID": "Stage"}}]},
+			{"class": "StaticMeshActor", "name": "Crate", "location": [0, 300, 0],
+			 "mesh": {"min": [-25, -25, 0], "max": [25, 25, 50]},
+			 "components": [{"class": "/Script/KestovanPlugin.KestovanActorBBoxComponent"}]},
+			{"class": "CameraActor", "name": "Presenter", "location": [-600, 0, 250],
+			 "components": [{"class": "/Script/KestovanPlugin.KestovanActorCameraComponent", "properties": {"ID": "Cam 1"}}]},
+			{"class": "StaticMeshActor", "name": "Statue", "location": [300, 0, 0],
+			 "mesh": {"min": [-10, -10, 0], "max": [10, 10, 40]},
+			 "components": [{"class": "/Script/KestovanPlugin.KestovanActorMoveableComponent", "properties": {"ID": "Statue"}}]},
+			{"class": "StaticMeshActor", "name": "StatueCopy", "location": [500, 0, 0],
+			 "mesh": {"min": [-10, -10, 0], "max": [10, 10, 40]},
+			 "components": [{"class": "/Script/KestovanPlugin.KestovanActorMoveableComponent", "properties": {"ID": "Statue"}}]},
+			{"class": "/Script/KestovanPlugin.KestovanPluginActor", "name": "Kestovan"}
+		]
+	})");
+	FProcess Controller;
+	StartController(Controller, Folder, Port, {"--record", (Folder / "record.jsonl").u8string()});
+
+	const FHostRun Run = RunHost(Folder,
+								 {"--project", Project.Path().u8string(), "--scene",
+								  (Folder / "components.json").u8string(), "--frames", "3", "-unattended"},
+								 Port);
+
+	ASSERT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
+	ASSERT_TRUE(Controller.WaitForExit(std::chrono::seconds(30)));
+	EXPECT_EQ(Controller.ExitCode(), 0);
+	std::vector<std::string> Record = ReadLines(Folder / "record.jsonl");
+	// The crate's component gave itself an identifier: 32 upper-case hexadecimal digits.
+	ASSERT_EQ(Record.size(), 7u) << Run.Output;
+	const std::string CratePrefix = R"({"type":"subscribe-box","id":")";
+	ASSERT_EQ(Record[3].rfind(CratePrefix, 0), 0u) << Record[3];
+	const std::string CrateId = Record[3].substr(CratePrefix.size(), 32);
+	EXPECT_EQ(CrateId.find_first_not_of("0123456789ABCDEF"), std::string::npos) << CrateId;
+	EXPECT_EQ(CrateId.size(), 32u);
+	const std::string ProjectFile = PluginTest::ToUtf8(Project.File());
+	EXPECT_EQ(
+		Record,
+		(std::vector<std::string>{
+			R"({"type":"hello","section":"UNREAL","project":")" + ProjectFile + R"("})",
+			R"({"type":"subscribe-box","id":"0","label":"Entire bounding box","box":[0,0,0,0,0,0,0,0,0,0,0,0]})",
+			R"({"type":"subscribe-box","id":"Stage","label":"Stage","box":[-100,-50,-10,200,0,0,0,100,0,0,0,20]})",
+			CratePrefix + CrateId + R"(","label":"Crate","box":[-25,275,-25,50,0,0,0,50,0,0,0,50]})",
+			R"({"type":"subscribe-camera","id":"Cam 1","label":"Presenter"})",
+			R"({"type":"subscribe-model","id":"Statue","label":"Statue","box":[290,-10,-20,20,0,0,0,20,0,0,0,40]})",
+			R"({"type":"goodbye"})",
+		}));
+	EXPECT_EQ(LinesContaining(Run.Output, "LogKestovan: Actor component switched.").size(), 1u) << Run.Output;
+	// The placed actor and the class default object each close; only the first finds a connection.
+	EXPECT_EQ(LinesContaining(Run.Output, "LogKestovan: BeginDestroy 2").size(), 2u);
+	EXPECT_EQ(LinesContaining(Run.Output, "LogKestovan: Disconnecting Kestovan...").size(), 1u);
+}
+
 TEST_F(HostTest, PlugInStartsTheControllerWhichLeavesAfterTheGoodbye)
 {
 	const PluginTest::FTestProject Project;
@@ -191,7 +274,10 @@ TEST_F(HostTest, WithoutTheControllerTheSceneRunsOnAndExitsSilently)
 	const FHostRun Run = RunHost(Folder, {"--project", Project.Path().u8string(), "--frames", "5", "-unattended"}, 1);
 
 	ASSERT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
-	EXPECT_EQ(Run.PluginLines, std::vector<std::string>{"LogKestovan: Library path: "});
+	EXPECT_EQ(Run.PluginLines,
+			  Joined(Joined(DefaultsCreated, {"LogKestovan: Library path: "}),
+					 Joined(Joined(ActorDefaultCloses, {"LogKestovan: Warning: Library is not loaded."}),
+							DefaultsDestroyed)));
 	EXPECT_EQ(LinesContaining(Run.Output, "Kestovan Socket DLL is missing!").size(), 1u) << Run.Output;
 }
 
@@ -238,7 +324,11 @@ TEST_F(HostTest, RefusesABadCommandLineOrSceneBeforeStarting)
 		const FHostRun Run = RunHost(Folder, Arguments, 1);
 		EXPECT_EQ(Run.Code, Case.Code);
 		EXPECT_NE(Run.Errors.find(Case.Error), std::string::npos) << Run.Errors;
-		EXPECT_TRUE(Run.PluginLines.empty());
+		// The module never started (the class default objects may have come and gone).
+		for (const std::string& Line : Run.PluginLines)
+		{
+			EXPECT_EQ(Line.find("Library path"), std::string::npos) << Line;
+		}
 	}
 }
 
@@ -304,8 +394,10 @@ TEST_F(HostTest, ControllerLeavingBeforeTheSceneEndsLetsTheHostExitCleanly)
 	EXPECT_EQ(Run.Code, 0) << Run.Output << Run.Errors;
 	ASSERT_TRUE(Controller.WaitForExit(std::chrono::seconds(30)));
 	EXPECT_EQ(Controller.ExitCode(), 0) << ReadFile(Folder / "controller-err.txt");
-	ASSERT_GE(Run.PluginLines.size(), 3u) << Run.Output;
-	EXPECT_EQ(std::vector<std::string>(Run.PluginLines.end() - 3, Run.PluginLines.end()),
-			  (std::vector<std::string>{"LogKestovan: Kestovan event: OnDisconnect", "LogKestovan: KestovanClose",
-										"LogKestovan: Closing Kestovan..."}));
+	// Neither the actor's class default object nor the module's shut-down has anything to disconnect.
+	const std::vector<std::string> Tail =
+		Joined(Joined({"LogKestovan: Kestovan event: OnDisconnect"}, ActorDefaultCloses),
+			   Joined(DefaultsDestroyed, {"LogKestovan: KestovanClose", "LogKestovan: Closing Kestovan..."}));
+	ASSERT_GE(Run.PluginLines.size(), Tail.size()) << Run.Output;
+	EXPECT_EQ(std::vector<std::string>(Run.PluginLines.end() - Tail.size(), Run.PluginLines.end()), Tail);
 }

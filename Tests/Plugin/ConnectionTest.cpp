@@ -48,6 +48,8 @@ namespace
 			Options.MapPackageName = MapPackage;
 			Options.NumPlayerControllers = 0;
 			FStandInEngine::Start(Options);
+			// The start's own lines (the components' class default objects) are not the open's.
+			Log.Clear();
 		}
 
 		std::vector<std::string> Lines() const { return ToUtf8Lines(Log.GetTexts(TEXT("LogKestovan"))); }

@@ -6,8 +6,13 @@
 #include "KestovanThrottleSetting.h"
 
 #include "Modules/ModuleManager.h"
+#include "UObject/NameTypes.h"
 
 DEFINE_LOG_CATEGORY(LogKestovan);
+
+// The engine name of the plug-in's actor class, entered into the name table during static
+// initialisation, as a UE 4.17 module makes it beside its classes' registration. Nothing reads it.
+static const FName KestovanPluginActorName(TEXT("KestovanPluginActor"));
 
 void FKestovanPluginModule::StartupModule()
 {
