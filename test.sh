@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: first a quick check that every source is formatted and that the
 # plug-in names nothing of the stand-in's own, then the native suite, the same suite with
-# AddressSanitizer and UndefinedBehaviorSanitizer, the threaded socket-library tests with
+# AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests of the socket library and the
+# plug-in with
 # ThreadSanitizer and a bounded fuzzing run. With --windows the cross-built suite runs under wine64
 # as well.
 set -uo pipefail

@@ -8,6 +8,7 @@
 #include "Interfaces/IPluginManager.h"
 #include "Misc/App.h"
 #include "Misc/CommandLine.h"
+#include "Misc/CoreDelegates.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
@@ -165,6 +166,7 @@ void FStandInEngine::Exit()
 
 	S.World->CleanupWorld(EEndPlayReason::Quit);
 	CoreStandInHooks::DiscardQueuedTasks(ENamedThreads::GameThread);
+	FCoreDelegates::OnExit.Broadcast();
 
 	// Every remaining object goes before the modules shut down.
 	FStandInObjects::PurgeAllObjects();

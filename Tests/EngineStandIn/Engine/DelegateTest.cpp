@@ -89,3 +89,33 @@ TEST(DelegateTest, AnUnboundDelegate)
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
 	EXPECT_DEATH(Delegate.Execute(), "unbound delegate");
 }
+
+TEST(DelegateTest, AMulticastDelegateRunsItsBindingsInOrderAndLetsOneRemoveAnotherWhileItRuns)
+{
+	DECLARE_MULTICAST_DELEGATE_OneParam(FIntMulticast, int32);
+	FIntMulticast Delegate;
+	EXPECT_FALSE(Delegate.IsBound());
+	TArray<FString> Calls;
+	FDelegateHandle Third;
+	const FDelegateHandle First = Delegate.AddLambda(
+		[&](int32 Value)
+		{
+			Calls.Add(FString::Printf(TEXT("first %d"), Value));
+			// Removed while the broadcast runs: it does not run in this one.
+			Delegate.Remove(Third);
+		});
+	Delegate.AddLambda([&](int32 Value) { Calls.Add(FString::Printf(TEXT("second %d"), Value)); });
+	Third = Delegate.AddLambda([&](int32 Value) { Calls.Add(FString::Printf(TEXT("third %d"), Value)); });
+	EXPECT_TRUE(First.IsValid() && Third.IsValid() && !(First == Third));
+
+	Delegate.Broadcast(7);
+	EXPECT_EQ(Calls, (TArray<FString>{TEXT("first 7"), TEXT("second 7")}));
+
+	EXPECT_TRUE(Delegate.Remove(First));
+	EXPECT_FALSE(Delegate.Remove(First));
+	Calls.Empty();
+	Delegate.Broadcast(8);
+	EXPECT_EQ(Calls, (TArray<FString>{TEXT("second 8")}));
+	Delegate.Clear();
+	EXPECT_FALSE(Delegate.IsBound());
+}

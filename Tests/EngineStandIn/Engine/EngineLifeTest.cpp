@@ -6,6 +6,7 @@
 #include "Engine/Level.h"
 #include "Engine/World.h"
 #include "Interfaces/IPluginManager.h"
+#include "Misc/CoreDelegates.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 #include "StandIn/SceneBuilder.h"
@@ -143,11 +144,14 @@ TEST_F(FEngineLifeTest, ExitDestroysEveryObjectBeforeTheModulesShutDown)
 	{ FStandInScene::AddActor<AStandInSpyActor>(World->PersistentLevel, FTransform::Identity, FName(TEXT("Placed"))); };
 	StartEngine(Options);
 	StandInEvents().Empty();
+	const FDelegateHandle ExitBinding = FCoreDelegates::OnExit.AddLambda([] { StandInEvents().Add(TEXT("OnExit")); });
 	FStandInEngine::Exit();
+	FCoreDelegates::OnExit.Remove(ExitBinding);
 
 	const TArray<FString>& Events = StandInEvents();
 	const int32 EndPlay = IndexOfEvent(TEXT("EndPlay(Quit) Placed"));
 	const int32 Unregister = IndexOfEvent(TEXT("OnUnregister Spy"));
+	const int32 Exit = IndexOfEvent(TEXT("OnExit"));
 	const int32 ActorDestroy = IndexOfEvent(TEXT("BeginDestroy Placed"));
 	const int32 DefaultDestroy = IndexOfEvent(TEXT("BeginDestroy Default__StandInSpyActor"));
 	const int32 Shutdown = IndexOfEvent(TEXT("Shutdown objects=0"));
@@ -156,7 +160,11 @@ TEST_F(FEngineLifeTest, ExitDestroysEveryObjectBeforeTheModulesShutDown)
 	ASSERT_NE(ActorDestroy, INDEX_NONE);
 	ASSERT_NE(DefaultDestroy, INDEX_NONE);
 	ASSERT_NE(Shutdown, INDEX_NONE);
+	ASSERT_NE(Exit, INDEX_NONE);
 	EXPECT_LT(EndPlay, Unregister);
+	EXPECT_LT(Unregister, Exit) << "the exit event follows the end of play";
+	EXPECT_LT(Exit, ActorDestroy) << "and comes before any object is destroyed";
+	EXPECT_LT(Exit, DefaultDestroy);
 	EXPECT_LT(Unregister, ActorDestroy);
 	EXPECT_LT(ActorDestroy, Shutdown);
 	EXPECT_LT(DefaultDestroy, Shutdown) << "class default objects die before the modules shut down";

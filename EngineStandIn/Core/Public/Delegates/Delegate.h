@@ -12,6 +12,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 template <typename RetValType, typename... ParamTypes> class IBaseDelegateInstance : public IDelegateInstance
 {
@@ -210,3 +211,78 @@ private:
 #define DECLARE_DELEGATE_RetVal(RetValType, DelegateName) typedef TBaseDelegate<RetValType> DelegateName;
 #define DECLARE_DELEGATE_RetVal_OneParam(RetValType, DelegateName, Param1Type)                                         \
 	typedef TBaseDelegate<RetValType, Param1Type> DelegateName;
+
+// Multicast delegates: any number of bindings, each added with its own handle and run in the order
+// added. Broadcast runs the bindings of the moment it begins, so a binding may remove itself (or
+// another) while it runs. Not thread-safe, like the single-cast ones.
+template <typename... ParamTypes> class TMulticastDelegate
+{
+public:
+	using FDelegate = TBaseDelegate<void, ParamTypes...>;
+
+	FDelegateHandle Add(const FDelegate& InDelegate)
+	{
+		checkf(InDelegate.IsBound(), TEXT("A multicast delegate takes bound delegates only"));
+		Bindings.push_back(InDelegate);
+		return Bindings.back().GetHandle();
+	}
+	template <typename UserClass>
+	FDelegateHandle AddRaw(UserClass* InUserObject, void (UserClass::*InMethod)(ParamTypes...))
+	{
+		return Add(FDelegate::CreateRaw(InUserObject, InMethod));
+	}
+	FDelegateHandle AddStatic(void (*InFunction)(ParamTypes...)) { return Add(FDelegate::CreateStatic(InFunction)); }
+	template <typename FunctorType> FDelegateHandle AddLambda(FunctorType&& InFunctor)
+	{
+		return Add(FDelegate::CreateLambda(std::forward<FunctorType>(InFunctor)));
+	}
+
+	// Removes the binding with Handle; true when there was one.
+	bool Remove(FDelegateHandle Handle)
+	{
+		for (auto It = Bindings.begin(); It != Bindings.end(); ++It)
+		{
+			if (It->GetHandle() == Handle)
+			{
+				Bindings.erase(It);
+				return true;
+			}
+		}
+		return false;
+	}
+	void Clear() { Bindings.clear(); }
+	bool IsBound() const { return !Bindings.empty(); }
+
+	void Broadcast(ParamTypes... Params) const
+	{
+		const std::vector<FDelegate> Current = Bindings;
+		for (const FDelegate& Binding : Current)
+		{
+			if (IsStillBound(Binding.GetHandle()))
+			{
+				Binding.ExecuteIfBound(Params...);
+			}
+		}
+	}
+
+private:
+	bool IsStillBound(FDelegateHandle Handle) const
+	{
+		for (const FDelegate& Binding : Bindings)
+		{
+			if (Binding.GetHandle() == Handle)
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
+	std::vector<FDelegate> Bindings;
+};
+
+#define DECLARE_MULTICAST_DELEGATE(DelegateName) typedef TMulticastDelegate<> DelegateName;
+#define DECLARE_MULTICAST_DELEGATE_OneParam(DelegateName, Param1Type)                                                  \
+	typedef TMulticastDelegate<Param1Type> DelegateName;
+
+DECLARE_MULTICAST_DELEGATE(FSimpleMulticastDelegate);

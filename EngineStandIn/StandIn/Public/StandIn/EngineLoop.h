@@ -16,10 +16,10 @@
 // A frame: GFrameCounter advances, the game thread's queued work runs, the world ticks (the actors
 // and components that tick, then a requested or regular garbage collection).
 // Exit, in this order: every actor ends play (EEndPlayReason::Quit) and every component
-// unregisters; queued game-thread work is dropped unrun; every remaining object is destroyed
-// (BeginDestroy, FinishDestroy, destruction), class default objects included; GWorld and GEngine
-// are cleared; the modules shut down in the reverse order of their start-up. Static destruction
-// follows when the process ends.
+// unregisters; queued game-thread work is dropped unrun; FCoreDelegates::OnExit is broadcast;
+// every remaining object is destroyed (BeginDestroy, FinishDestroy, destruction), class default
+// objects included; GWorld and GEngine are cleared; the modules shut down in the reverse order of
+// their start-up. Static destruction follows when the process ends.
 // A start stopped by ClassesRegistered undoes itself as an exit does (the objects made so far are
 // destroyed, the modules loaded so far shut down); the engine is not running and can start again.
 #pragma once

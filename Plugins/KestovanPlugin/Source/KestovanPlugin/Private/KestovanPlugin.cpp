@@ -4,6 +4,7 @@
 #include "KestovanPluginLog.h"
 #include "KestovanSocketLibrary.h"
 #include "KestovanThrottleSetting.h"
+#include "KestovanUpdates.h"
 
 #include "Modules/ModuleManager.h"
 #include "UObject/NameTypes.h"
@@ -17,6 +18,7 @@ static const FName KestovanPluginActorName(TEXT("KestovanPluginActor"));
 void FKestovanPluginModule::StartupModule()
 {
 	using namespace KestovanPlugin;
+	BeginAcceptingUpdates();
 	LoadSocketLibrary();
 	if (IsSocketLibraryLoaded())
 	{
@@ -28,6 +30,8 @@ void FKestovanPluginModule::StartupModule()
 void FKestovanPluginModule::ShutdownModule()
 {
 	using namespace KestovanPlugin;
+	// Normally done at the engine's exit already, before the objects were destroyed.
+	StopAcceptingUpdates();
 	// Without the library nothing was opened, and nothing is written back either.
 	if (!IsSocketLibraryLoaded())
 	{

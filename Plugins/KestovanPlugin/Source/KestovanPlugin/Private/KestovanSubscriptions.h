@@ -59,6 +59,8 @@ namespace KestovanPlugin
 	class FCameraBase
 	{
 	public:
+		virtual void Update(float V1, float V2, float V3, float V4, float V5, float V6, float V7, float V8, float V9,
+							float V10, float V11, float V12, float V13) = 0;
 		virtual void Subscribe() = 0;
 		virtual void Unsubscribe() = 0;
 
@@ -76,6 +78,8 @@ namespace KestovanPlugin
 	class FMoveableBase
 	{
 	public:
+		virtual void Update(int32 Visible, float V1, float V2, float V3, float V4, float V5, float V6, float V7,
+							float V8, float V9, float V10, float V11, float V12) = 0;
 		virtual void Subscribe() = 0;
 		virtual void Unsubscribe() = 0;
 
@@ -131,6 +135,13 @@ namespace KestovanPlugin
 
 		void Switch(AActor* NewActor);
 		void Unswitch();
+		// Game thread. Logs "Camera (%f,%f,%f) (%f,%f,%f) FOV(%f)" with V1 to V7 as received; then,
+		// while the actor is valid: moves it to (V1, V2, V3) turned to Pitch V5, Yaw -V4, Roll V6
+		// (no sweep, no teleport), cuts player 0's view to it, logs "Camera cannot move!" when the
+		// move was refused and, for a camera actor, sets its camera's field of view to V7. V8 to V13
+		// are not read. Changes no field of the record.
+		virtual void Update(float V1, float V2, float V3, float V4, float V5, float V6, float V7, float V8, float V9,
+							float V10, float V11, float V12, float V13) override;
 		// subscribeCameraWithID with Id, Label and OnCameraUpdate; unSubscribeCamera with Id.
 		virtual void Subscribe() override;
 		virtual void Unsubscribe() override;
@@ -151,6 +162,11 @@ namespace KestovanPlugin
 
 		void Switch(AActor* NewActor);
 		void Unswitch();
+		// Game thread. Logs "Moveable (%f,%f,%f)" with V1 to V3; then, while the actor is valid:
+		// moves it as a camera's update does, logs "Moveable cannot move!" when the move was refused
+		// and hides it when Visible is 0, shows it for any other value. V7 to V12 are not read.
+		virtual void Update(int32 Visible, float V1, float V2, float V3, float V4, float V5, float V6, float V7,
+							float V8, float V9, float V10, float V11, float V12) override;
 		// subscribeModelWithID with Id, Label, the twelve numbers and OnModelUpdate; unSubscribeModel
 		// with Id.
 		virtual void Subscribe() override;

@@ -1,21 +1,314 @@
 #include "KestovanUpdates.h"
 
 #include "KestovanPluginLog.h"
+#include "KestovanProcessState.h"
+#include "KestovanSubscriptions.h"
+
+#include "Async/Async.h"
+#include "Camera/CameraActor.h"
+#include "Camera/CameraComponent.h"
+#include "Camera/PlayerCameraManager.h"
+#include "CoreGlobals.h"
+#include "GameFramework/Actor.h"
+#include "GameFramework/PlayerController.h"
+#include "Kismet/GameplayStatics.h"
+#include "Misc/CoreDelegates.h"
+#include "Templates/Casts.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <utility>
 
 namespace KestovanPlugin
 {
-	// Run on the library's thread. Until the hand-over to the game thread is in place an update
-	// touches neither the lists nor an actor (they belong to the game thread): it is dropped, and
-	// only a Verbose line says so.
-	void OnCameraUpdate(const char* Id, float, float, float, float, float, float, float, float, float, float, float,
-						float, float)
+	namespace
 	{
-		UE_LOG(LogKestovan, Verbose, TEXT("Camera update for %s not applied."), ANSI_TO_TCHAR(Id ? Id : ""));
+		enum class EUpdateKind : uint8
+		{
+			Camera,
+			Model,
+		};
+
+		// One update as the library gave it: plain values only, nothing that counts references.
+		struct FQueuedUpdate
+		{
+			EUpdateKind Kind = EUpdateKind::Camera;
+			int32 Visible = 0;
+			// A camera's thirteen numbers, or an object's twelve (the last one unused).
+			float Values[13] = {};
+			// The identifier's bytes as received; a null identifier is empty.
+			std::string Id;
+		};
+
+		// Unbounded, lock-free, one producer and one consumer: the producer links a new node after the
+		// last one and publishes it with a release store; the consumer follows the links from a node it
+		// has already taken, so the producer never sees a node the consumer frees.
+		class FUpdateQueue
+		{
+		public:
+			FUpdateQueue() : Head(new FNode()), Tail(Head) {}
+			FUpdateQueue(const FUpdateQueue&) = delete;
+			FUpdateQueue& operator=(const FUpdateQueue&) = delete;
+
+			// Producer only.
+			void Enqueue(FQueuedUpdate&& Update)
+			{
+				FNode* Node = new FNode();
+				Node->Update = std::move(Update);
+				Tail->Next.store(Node, std::memory_order_release);
+				Tail = Node;
+			}
+
+			// Consumer only. False when nothing is queued.
+			bool Dequeue(FQueuedUpdate& OutUpdate)
+			{
+				FNode* Next = Head->Next.load(std::memory_order_acquire);
+				if (!Next)
+				{
+					return false;
+				}
+				OutUpdate = std::move(Next->Update);
+				delete Head;
+				Head = Next;
+				return true;
+			}
+
+		private:
+			struct FNode
+			{
+				std::atomic<FNode*> Next{nullptr};
+				FQueuedUpdate Update;
+			};
+
+			FNode* Head; // the node taken last
+			FNode* Tail; // the node queued last
+		};
+
+		// Never destroyed: a library thread that outlives the module (a release without disconnect on
+		// Windows) may still call back at process exit.
+		FUpdateQueue& Queue()
+		{
+			static FUpdateQueue* const Instance = new FUpdateQueue();
+			return *Instance;
+		}
+
+		// Whether a drain task is posted and has not begun yet.
+		std::atomic<bool> bDrainPosted{false};
+		// Cleared from the engine's exit to the next start-up.
+		std::atomic<bool> bAccepting{true};
+		// Callbacks running now; more than one breaks the queue. Entering and leaving also orders the
+		// queue's producer side from one library thread to the next (one per connection).
+		std::atomic<int32> ProducersInside{0};
+		FDelegateHandle ExitBinding;
+
+		void DiscardQueued()
+		{
+			FQueuedUpdate Dropped;
+			while (Queue().Dequeue(Dropped))
+			{
+			}
+		}
+
+		void HandOver(FQueuedUpdate&& Update)
+		{
+			const int32 CallbacksAlreadyInside = ProducersInside.fetch_add(1, std::memory_order_acquire);
+			checkSlow(CallbacksAlreadyInside == 0);
+			(void)CallbacksAlreadyInside;
+			if (bAccepting.load(std::memory_order_acquire))
+			{
+				Queue().Enqueue(std::move(Update));
+				if (!bDrainPosted.exchange(true, std::memory_order_acq_rel))
+				{
+					AsyncTask(ENamedThreads::GameThread, [] { ApplyQueuedUpdates(); });
+				}
+			}
+			ProducersInside.fetch_sub(1, std::memory_order_release);
+		}
+
+		void Apply(const FQueuedUpdate& Update)
+		{
+			const FString Id = SevenBitText(Update.Id.c_str());
+			const float* V = Update.Values;
+			if (Update.Kind == EUpdateKind::Camera)
+			{
+				if (const FCameraEntryPtr Record = FindCameraById(Id))
+				{
+					Record->Update(V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10], V[11], V[12]);
+				}
+			}
+			else if (const FMoveableEntryPtr Record = FindMoveableById(Id))
+			{
+				Record->Update(Update.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10],
+							   V[11]);
+			}
+		}
+
+		// Moves and turns the actor as both updates do; true when the engine moved it.
+		bool MoveActor(AActor* Actor, float V1, float V2, float V3, float V4, float V5, float V6)
+		{
+			return Actor->SetActorLocationAndRotation(FVector(V1, V2, V3), FRotator(V5, -V4, V6), false, nullptr,
+													  ETeleportType::None);
+		}
+
+		// Back to process start: nothing queued, no drain posted, updates accepted, no exit binding.
+		void ResetUpdates()
+		{
+			if (ExitBinding.IsValid())
+			{
+				FCoreDelegates::OnExit.Remove(ExitBinding);
+				ExitBinding.Reset();
+			}
+			DiscardQueued();
+			bDrainPosted.store(false);
+			bAccepting.store(true);
+		}
+		const FProcessStateUnit UpdatesState(&ResetUpdates);
+	} // namespace
+
+	FString SevenBitText(const char* Id)
+	{
+		FString Text;
+		for (const char* Byte = Id; Byte && *Byte; ++Byte)
+		{
+			const uint8 Code = static_cast<uint8>(*Byte);
+			Text.AppendChar(Code < 0x80 ? static_cast<TCHAR>(Code) : TCHAR('?'));
+		}
+		return Text;
 	}
 
-	void OnModelUpdate(const char* Id, int32, float, float, float, float, float, float, float, float, float, float,
-					   float, float)
+	void OnCameraUpdate(const char* Id, float V1, float V2, float V3, float V4, float V5, float V6, float V7, float V8,
+						float V9, float V10, float V11, float V12, float V13)
 	{
-		UE_LOG(LogKestovan, Verbose, TEXT("Object update for %s not applied."), ANSI_TO_TCHAR(Id ? Id : ""));
+		FQueuedUpdate Update;
+		Update.Kind = EUpdateKind::Camera;
+		const float Values[13] = {V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13};
+		std::copy(Values, Values + 13, Update.Values);
+		if (Id)
+		{
+			Update.Id = Id;
+		}
+		HandOver(std::move(Update));
+	}
+
+	void OnModelUpdate(const char* Id, int32 Visible, float V1, float V2, float V3, float V4, float V5, float V6,
+					   float V7, float V8, float V9, float V10, float V11, float V12)
+	{
+		FQueuedUpdate Update;
+		Update.Kind = EUpdateKind::Model;
+		Update.Visible = Visible;
+		const float Values[12] = {V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12};
+		std::copy(Values, Values + 12, Update.Values);
+		if (Id)
+		{
+			Update.Id = Id;
+		}
+		HandOver(std::move(Update));
+	}
+
+	void ApplyQueuedUpdates()
+	{
+		check(IsInGameThread());
+		// Cleared before the queue is read: an update queued from here on posts a task of its own,
+		// and one queued before is seen by the loop below.
+		bDrainPosted.exchange(false, std::memory_order_acq_rel);
+		FQueuedUpdate Update;
+		while (Queue().Dequeue(Update))
+		{
+			if (bAccepting.load(std::memory_order_relaxed))
+			{
+				Apply(Update);
+			}
+		}
+	}
+
+	void BeginAcceptingUpdates()
+	{
+		check(IsInGameThread());
+		if (ExitBinding.IsValid())
+		{
+			FCoreDelegates::OnExit.Remove(ExitBinding);
+		}
+		ExitBinding = FCoreDelegates::OnExit.AddStatic(&StopAcceptingUpdates);
+		// The library is not loaded yet, so nothing calls back. What a previous run left is dropped:
+		// its updates, and the mark of a drain task that the engine's exit dropped unrun (which would
+		// keep every later update from posting one).
+		DiscardQueued();
+		bDrainPosted.store(false, std::memory_order_release);
+		bAccepting.store(true, std::memory_order_release);
+	}
+
+	void StopAcceptingUpdates()
+	{
+		check(IsInGameThread());
+		bAccepting.store(false, std::memory_order_release);
+		if (ExitBinding.IsValid())
+		{
+			FCoreDelegates::OnExit.Remove(ExitBinding);
+			ExitBinding.Reset();
+		}
+		// A drain task may still be posted; it finds nothing, or only updates that it drops.
+		DiscardQueued();
+	}
+
+	void FCameraEntry::Update(float V1, float V2, float V3, float V4, float V5, float V6, float V7, float, float, float,
+							  float, float, float)
+	{
+		UE_LOG(LogKestovan, Log, TEXT("Camera (%f,%f,%f) (%f,%f,%f) FOV(%f)"), V1, V2, V3, V4, V5, V6, V7);
+		if (!Actor.IsValid())
+		{
+			return;
+		}
+		AActor* const Target = Actor.Get();
+		const bool bMoved = MoveActor(Target, V1, V2, V3, V4, V5, V6);
+		// Whatever the move set off may have destroyed the actor; then nothing more is done to it.
+		if (!Actor.IsValid())
+		{
+			return;
+		}
+		if (APlayerController* const Player = UGameplayStatics::GetPlayerController(Target, 0))
+		{
+			FViewTargetTransitionParams Cut;
+			Cut.BlendTime = 0.f;
+			Cut.BlendFunction = VTBlend_Cubic;
+			Cut.BlendExp = 2.f;
+			Cut.bLockOutgoing = false;
+			Player->SetViewTarget(Target, Cut);
+		}
+		if (!Actor.IsValid())
+		{
+			return;
+		}
+		if (!bMoved)
+		{
+			UE_LOG(LogKestovan, Warning, TEXT("Camera cannot move!"));
+		}
+		ACameraActor* const CameraActor = Cast<ACameraActor>(Target);
+		if (CameraActor && CameraActor->GetCameraComponent())
+		{
+			CameraActor->GetCameraComponent()->SetFieldOfView(V7);
+		}
+	}
+
+	void FMoveableEntry::Update(int32 Visible, float V1, float V2, float V3, float V4, float V5, float V6, float, float,
+								float, float, float, float)
+	{
+		UE_LOG(LogKestovan, Log, TEXT("Moveable (%f,%f,%f)"), V1, V2, V3);
+		if (!Actor.IsValid())
+		{
+			return;
+		}
+		AActor* const Target = Actor.Get();
+		const bool bMoved = MoveActor(Target, V1, V2, V3, V4, V5, V6);
+		if (!Actor.IsValid())
+		{
+			return;
+		}
+		if (!bMoved)
+		{
+			UE_LOG(LogKestovan, Warning, TEXT("Moveable cannot move!"));
+		}
+		// The whole flag is tested: any value but 0 shows the actor.
+		Target->SetActorHiddenInGame(Visible == 0);
 	}
 } // namespace KestovanPlugin
