@@ -2,11 +2,15 @@
 // the engine (the plug-in's module starts with it), loads the scene into the world, runs frames at
 // 60 per second and exits as the engine does.
 //
-//   KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S] [--report FILE] [-unattended]
+//   KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S] [--report FILE] [--verbose]
+//                [-unattended]
 //
 // Without --frames or --seconds it runs until it is interrupted (Ctrl-C, SIGTERM). It logs to
 // standard output and to <project>/Saved/Logs/KestovanHost.log. With --report it writes what the
-// scene became (HostReport.h) after the last frame, before the engine exits.
+// scene became (HostReport.h) after the last frame, before the engine exits. With --verbose it also
+// logs, at Verbose, when the level's components begin to register, when play begins, when each
+// frame begins and when the engine's exit begins, each with the moment on the system's monotonic
+// clock in microseconds, so that a program outside can tell in which frame something happened.
 //
 // Exit status: 0 after a run; 1 when the scene is refused (before any module of the engine's later
 // phases starts) or the report cannot be written; 2 for a bad command line or a missing project.
@@ -37,9 +41,18 @@
 #include "Windows/HideWindowsPlatformTypes.h"
 #endif
 
+DEFINE_LOG_CATEGORY_STATIC(LogHost, Log, All);
+
 namespace
 {
 	constexpr int32 FramesPerSecond = 60;
+
+	long long MonotonicMicroseconds()
+	{
+		return std::chrono::duration_cast<std::chrono::microseconds>(
+				   std::chrono::steady_clock::now().time_since_epoch())
+			.count();
+	}
 
 	std::atomic<bool> bInterrupted{false};
 
@@ -47,12 +60,13 @@ namespace
 	{
 		std::fprintf(Stream,
 					 "usage: KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S] [--report FILE]\n"
-					 "                    [-unattended]\n"
+					 "                    [--verbose] [-unattended]\n"
 					 "  --project FILE  the .uproject to run (default: the demo project)\n"
 					 "  --scene FILE    the scene to load (default: an empty world with one level)\n"
 					 "  --frames N      run N frames, then exit\n"
 					 "  --seconds S     run S seconds (60 frames each), then exit\n"
 					 "  --report FILE   write what the scene became as JSON at the end of the run\n"
+					 "  --verbose       log when registration, play, each frame and the exit begin (monotonic us)\n"
 					 "  -unattended     no dialog waits for a person; messages are logged\n"
 					 "Without --frames or --seconds the host runs until it is interrupted.\n");
 	}
@@ -64,6 +78,7 @@ namespace
 		FString ReportFile;
 		int64 Frames = -1;
 		bool bUnattended = false;
+		bool bVerbose = false;
 		FString CommandLine;
 	};
 
@@ -128,6 +143,10 @@ namespace
 			else if (Arg == "-unattended")
 			{
 				Out.bUnattended = true;
+			}
+			else if (Arg == "--verbose")
+			{
+				Out.bVerbose = true;
 			}
 			else if (Arg == "--help" || Arg == "-h")
 			{
@@ -232,6 +251,10 @@ int main(int Argc, char** Argv)
 		std::fprintf(stderr, "KestovanHost: cannot write the log file %s\n", StandInToUtf8(LogFile).c_str());
 	}
 
+	if (Options.bVerbose)
+	{
+		LogHost.SetVerbosity(ELogVerbosity::Verbose);
+	}
 	std::signal(SIGINT, RequestExit);
 	std::signal(SIGTERM, RequestExit);
 #if PLATFORM_WINDOWS
@@ -248,22 +271,39 @@ int main(int Argc, char** Argv)
 	EngineOptions.NumPlayerControllers = Scene.bPlayerController ? 1 : 0;
 	FString SceneError;
 	EngineOptions.ClassesRegistered = [&Scene, &SceneError] { return ResolveScene(Scene, SceneError); };
-	EngineOptions.LoadContent = [&Scene](UWorld* World) { PlaceScene(Scene, World); };
+	EngineOptions.LoadContent = [&Scene](UWorld* World)
+	{
+		PlaceScene(Scene, World);
+		UE_LOG(LogHost, Verbose, TEXT("The level's components register at %lld us."), MonotonicMicroseconds());
+	};
 	if (!FStandInEngine::Start(EngineOptions))
 	{
 		FStandInLog::Flush();
 		std::fprintf(stderr, "KestovanHost: %s\n", StandInToUtf8(SceneError).c_str());
 		return 1;
 	}
+	UE_LOG(LogHost, Verbose, TEXT("Play begins at %lld us."), MonotonicMicroseconds());
+	// Watching every actor each frame is the report's cost alone, so only a run that writes one pays it.
+	const bool bReport = !Options.ReportFile.IsEmpty();
 	FHostReport Report;
-	Report.Observe(FStandInEngine::GetWorld());
+	if (bReport)
+	{
+		Report.Observe(FStandInEngine::GetWorld());
+	}
+	FSceneLife Life(Scene);
 
 	// Frames are paced against the start, so that a slow frame does not shift the ones after it.
 	const auto Start = std::chrono::steady_clock::now();
 	for (int64 Frame = 0; (Options.Frames < 0 || Frame < Options.Frames) && !bInterrupted; ++Frame)
 	{
+		UE_LOG(LogHost, Verbose, TEXT("Frame %lld begins at %lld us."), (long long)(Frame + 1),
+			   MonotonicMicroseconds());
+		Life.BeginFrame(FStandInEngine::GetWorld(), Frame + 1);
 		FStandInEngine::Tick();
-		Report.Observe(FStandInEngine::GetWorld());
+		if (bReport)
+		{
+			Report.Observe(FStandInEngine::GetWorld());
+		}
 		std::this_thread::sleep_until(Start + std::chrono::microseconds((Frame + 1) * 1000000 / FramesPerSecond));
 	}
 
@@ -277,6 +317,7 @@ int main(int Argc, char** Argv)
 			ExitCode = 1;
 		}
 	}
+	UE_LOG(LogHost, Verbose, TEXT("The engine's exit begins at %lld us."), MonotonicMicroseconds());
 	FStandInEngine::Exit();
 	FStandInLog::Flush();
 	return ExitCode;
