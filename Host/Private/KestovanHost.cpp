@@ -271,9 +271,10 @@ int main(int Argc, char** Argv)
 	EngineOptions.NumPlayerControllers = Scene.bPlayerController ? 1 : 0;
 	FString SceneError;
 	EngineOptions.ClassesRegistered = [&Scene, &SceneError] { return ResolveScene(Scene, SceneError); };
-	EngineOptions.LoadContent = [&Scene](UWorld* World)
+	FSceneLife Life(Scene);
+	EngineOptions.LoadContent = [&Scene, &Life](UWorld* World)
 	{
-		PlaceScene(Scene, World);
+		PlaceScene(Scene, World, &Life);
 		UE_LOG(LogHost, Verbose, TEXT("The level's components register at %lld us."), MonotonicMicroseconds());
 	};
 	if (!FStandInEngine::Start(EngineOptions))
@@ -290,7 +291,6 @@ int main(int Argc, char** Argv)
 	{
 		Report.Observe(FStandInEngine::GetWorld());
 	}
-	FSceneLife Life(Scene);
 
 	// Frames are paced against the start, so that a slow frame does not shift the ones after it.
 	const auto Start = std::chrono::steady_clock::now();

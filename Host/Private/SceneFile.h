@@ -96,18 +96,22 @@ bool ReadSceneFile(const FString& Path, FScene& OutScene, FString& OutError);
 // one is missing or does not fit its value.
 bool ResolveScene(FScene& Scene, FString& OutError);
 
+class FSceneLife;
+
 // Places the resolved scene's actors in the world's persistent level as loaded content (those
-// spawned later are left out).
-void PlaceScene(const FScene& Scene, UWorld* World);
+// spawned later are left out). Life, when given, learns those that are to be destroyed later.
+void PlaceScene(const FScene& Scene, UWorld* World, FSceneLife* Life = nullptr);
 
 // The actors of a scene that come and go while it runs: at the beginning of each frame, before the
-// engine ticks, those whose frame it is are spawned (their components' properties written before
-// they register) or destroyed.
+// engine ticks, those whose frame it is are destroyed, then those whose frame it is are spawned
+// (their components' properties written before they register).
 class FSceneLife
 {
 public:
 	explicit FSceneLife(const FScene& InScene) : Scene(InScene) {}
 	void BeginFrame(UWorld* World, int64 Frame);
+	// The actor made for the scene's actor at Index, to be destroyed at its frame.
+	void Track(size_t Index, AActor* Actor);
 
 private:
 	const FScene& Scene;

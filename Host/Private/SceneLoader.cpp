@@ -228,7 +228,7 @@ bool ResolveScene(FScene& Scene, FString& OutError)
 	return false;
 }
 
-void PlaceScene(const FScene& Scene, UWorld* World)
+void PlaceScene(const FScene& Scene, UWorld* World, FSceneLife* Life)
 {
 	ULevel* Level = World->PersistentLevel;
 	// Named actors first, so that the names the engine makes up for the others never take theirs.
@@ -238,9 +238,21 @@ void PlaceScene(const FScene& Scene, UWorld* World)
 		{
 			if (Actor.Name.IsEmpty() != bNamed && Actor.SpawnFrame == 0)
 			{
-				PlaceActor(Actor, Level);
+				AActor* Placed = PlaceActor(Actor, Level);
+				if (Life != nullptr)
+				{
+					Life->Track(size_t(&Actor - Scene.Actors.data()), Placed);
+				}
 			}
 		}
+	}
+}
+
+void FSceneLife::Track(size_t Index, AActor* Actor)
+{
+	if (Scene.Actors[Index].DestroyFrame > 0)
+	{
+		Spawned.emplace_back(Index, TWeakObjectPtr<AActor>(Actor));
 	}
 }
 
@@ -267,7 +279,7 @@ void FSceneLife::BeginFrame(UWorld* World, int64 Frame)
 		const FSceneActor& Actor = Scene.Actors[Index];
 		if (Actor.SpawnFrame == Frame)
 		{
-			Spawned.emplace_back(Index, TWeakObjectPtr<AActor>(PlaceActor(Actor, World->PersistentLevel)));
+			Track(Index, PlaceActor(Actor, World->PersistentLevel));
 		}
 	}
 }

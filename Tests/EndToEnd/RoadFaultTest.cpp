@@ -1,131 +1,16 @@
-// Faults on the whole road, from outside: the host runs a scene of tagged actors (RoadSupport.h)
-// against the staged controller, or against a peer of the test's own on the port, while the
-// controller dies and comes back, a peer breaks the protocol, or actors come and go under a steady
-// stream. The host's output says what the plug-in applied and in which frame; the library's lines
-// on the host's standard error say why it dropped a connection.
-#include "KestovanTestSupport.h"
-#include "PluginTestSupport.h"
-#include "Protocol.h"
-#include "RoadSupport.h"
-#include "ScriptedPeer.h"
+// The controller killed in the middle of a stream and started again, against the host running a
+// scene of 1,000 tagged actors (RoadHostFixture.h). The host's output says what the plug-in applied
+// and in which frame; the controllers' records say what the library sent them.
+#include "RoadHostFixture.h"
 
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <chrono>
-#include <fstream>
-#include <string>
-#include <thread>
-#include <vector>
-
-using namespace KestovanTest;
+using namespace KestovanRoadTest;
 using KestovanRoad::ActorId;
 
-namespace
+class RoadFaultTest : public FRoadHostTest
 {
-	using namespace std::chrono_literals;
-
-	fs::path Host()
-	{
-		return BinDir() / (std::string("KestovanHost") + ExecutableSuffix());
-	}
-
-	// A camera update (Camera) or a model update for Id whose first value is Sequence, as a
-	// controller's script line.
-	std::string Move(bool bCamera, const std::string& Id, size_t Sequence, size_t Actor)
-	{
-		return (bCamera ? "camera " + Id + " " : "model " + Id + " 1 ") + std::to_string(Sequence) + " " +
-			   std::to_string(Actor) + " 10\n";
-	}
-
-	class RoadFaultTest : public ::testing::Test
-	{
-	protected:
-		void SetUp() override
-		{
-			Registry.SetLocation(Utf8(StagedController()));
-			Port = FreeLoopbackPort();
-		}
-
-		// Runs the host on Scene for Seconds, with --verbose and a report.
-		void StartHost(const std::string& Scene, double Seconds)
-		{
-			WriteFile(Folder / "scene.json", Scene);
-			FProcessOptions Options;
-			Options.Arguments = {"--project", Project.Path().u8string(),
-								 "--scene",	  Utf8(Folder / "scene.json"),
-								 "--seconds", std::to_string(Seconds),
-								 "--report",  Utf8(Folder / "report.json"),
-								 "--verbose", "-unattended"};
-			Options.Environment = {{"KESTOVAN_PORT", std::to_string(Port)}};
-			if (const std::optional<std::string> Registry = GetEnvironment("STANDIN_REGISTRY_FILE"))
-			{
-				Options.Environment.emplace_back("STANDIN_REGISTRY_FILE", *Registry);
-			}
-			Options.StdoutFile = Folder / "host-out.txt";
-			Options.StderrFile = Folder / "host-err.txt";
-			std::string Error;
-			ASSERT_TRUE(HostProcess.Start(Host(), Options, &Error)) << Error;
-		}
-
-		void StartController(FProcess& Controller, const std::string& Name, const std::string& Script)
-		{
-			WriteFile(Folder / (Name + ".script"), Script);
-			FProcessOptions Options;
-			Options.Arguments = {"--port",	  std::to_string(Port),
-								 "--script",  Utf8(Folder / (Name + ".script")),
-								 "--record",  Utf8(Folder / (Name + ".jsonl")),
-								 "--timeout", "120"};
-			Options.StdoutFile = Folder / (Name + "-out.txt");
-			Options.StderrFile = Folder / (Name + "-err.txt");
-			ASSERT_TRUE(Controller.Start(StagedController(), Options));
-			ASSERT_TRUE(WaitUntil([&] { return CanConnectLoopback(Port); }, 60s));
-		}
-
-		std::string HostOutput() const { return ReadFile(Folder / "host-out.txt"); }
-		std::string HostErrors() const { return ReadFile(Folder / "host-err.txt"); }
-
-		// Waits for the host's end; its exit status must be 0.
-		void FinishHost(std::chrono::seconds Bound = 300s)
-		{
-			ASSERT_TRUE(HostProcess.WaitForExit(Bound)) << "the host did not end";
-			ASSERT_EQ(HostProcess.ExitCode(), 0) << HostErrors();
-		}
-
-		size_t Applied() const { return KestovanRoad::CountUpdateLines(HostOutput()); }
-
-		// The plug-in's lines from the first one holding Text on, or none.
-		std::vector<std::string> PluginLinesFrom(const std::string& Text) const
-		{
-			const std::vector<std::string> Lines = LinesContaining(HostOutput(), "LogKestovan: ");
-			const auto First =
-				std::find_if(Lines.begin(), Lines.end(),
-							 [&](const std::string& Line) { return Line.find(Text) != std::string::npos; });
-			return std::vector<std::string>(First, Lines.end());
-		}
-
-		FTempDir Folder;
-		PluginTest::FTestProject Project;
-		PluginTest::FScopedControllerEntry Registry;
-		uint16_t Port = 0;
-		FProcess HostProcess;
-	};
-
-	// The subscription lines of a controller's record, in order.
-	std::vector<std::string> Subscriptions(const fs::path& Record)
-	{
-		std::vector<std::string> Out;
-		for (const std::string& Line : ReadLines(Record))
-		{
-			if (Line.rfind(R"({"type":"subscribe-)", 0) == 0)
-			{
-				Out.push_back(Line);
-			}
-		}
-		return Out;
-	}
-} // namespace
+};
 
 // The controller dies in the middle of a stream whose updates the game thread is still applying:
 // the host runs on, the plug-in hears of the loss, and every update that reached the library is
