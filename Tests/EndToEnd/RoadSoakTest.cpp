@@ -44,6 +44,20 @@ namespace
 	}
 
 	constexpr size_t ChurnMarker = 100000; // the second value of an update for a churning identifier
+
+	// AddressSanitizer keeps freed memory in quarantine (up to 256 MiB), so a host built with it grows
+	// by design; the bound is judged on the other builds.
+#if defined(__SANITIZE_ADDRESS__)
+	constexpr bool bJudgeMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+	constexpr bool bJudgeMemory = false;
+#else
+	constexpr bool bJudgeMemory = true;
+#endif
+#else
+	constexpr bool bJudgeMemory = true;
+#endif
 } // namespace
 
 class RoadSoakTest : public FRoadHostTest
@@ -146,7 +160,7 @@ TEST_F(RoadSoakTest, SteadyStreamWhileActorsComeAndGo)
 	}
 	EXPECT_GT(Found, Rounds / 4);
 	EXPECT_GT(Missed, Rounds / 4);
-	if (Early > 0 && Late > 0)
+	if (bJudgeMemory && Early > 0 && Late > 0)
 	{
 		// What grows by design: a stale record per destroyed actor's component, and the destroyed
 		// actors themselves until the next garbage collection (a minute apart).
