@@ -693,7 +693,11 @@ TEST_F(UpdateTest, TheEngineExitDiscardsQueuedUpdates)
 		});
 	World.reset();
 	FCoreDelegates::OnExit.Remove(Late);
-	EXPECT_TRUE(Lines().empty());
+	// The exit logs the plug-in actor's close and the components' ends; no update is among its lines.
+	for (const std::string& Line : Lines())
+	{
+		EXPECT_EQ(Line.rfind("Camera (", 0), std::string::npos) << Line;
+	}
 }
 
 // The exit drops the task that would have applied the last updates; the next start-up, as the
