@@ -32,6 +32,7 @@ public:
 	virtual void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
 	virtual void Destroyed() override;
 
-	// True after every construction; not reflected, so neither shown nor saved.
-	bool bCloseOnDestroy;
+	// True after every construction, the hot-reload constructor's included (hence the initialiser);
+	// not reflected, so neither shown nor saved.
+	bool bCloseOnDestroy = true;
 };
