@@ -121,6 +121,14 @@ namespace KestovanBench
 		}
 	}
 
+	void FChildProcess::Interrupt()
+	{
+		if (Pid > 0)
+		{
+			::kill(Pid, SIGINT);
+		}
+	}
+
 	void FChildProcess::StopSampling()
 	{
 		bSampling.store(false);

@@ -36,6 +36,8 @@ namespace KestovanBench
 				   const std::string& StderrPath, std::string& OutError);
 		// Its end, once it has exited within Patience.
 		std::optional<FChildEnd> Wait(std::chrono::milliseconds Patience);
+		// Asks it to stop, as Ctrl-C does (SIGINT), while it runs.
+		void Interrupt();
 
 	private:
 		void StopSampling();

@@ -65,6 +65,10 @@ namespace KestovanBench
 				}
 				return ThreeDigits(Value / 1024.0) + " KiB";
 			}
+			if (Unit == EUnit::Seconds)
+			{
+				return Value >= 1.0 ? ThreeDigits(Value) + " s" : ThreeDigits(Value * 1e3) + " ms";
+			}
 			if (Value >= 1e6)
 			{
 				return ThreeDigits(Value / 1e6) + " M/s";

@@ -25,6 +25,7 @@ namespace KestovanBench
 	{
 		PerSecond, // a rate; shown as k/s or M/s
 		Bytes,	   // a size; shown as KiB or MiB
+		Seconds,   // a time; shown as ms or s
 	};
 
 	struct FGoal

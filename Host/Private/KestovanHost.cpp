@@ -3,7 +3,7 @@
 // 60 per second and exits as the engine does.
 //
 //   KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S] [--until-disconnected]
-//                [--report FILE] [-unattended]
+//                [--report FILE] [--verbose] [-unattended]
 //
 // Without --frames, --seconds or --until-disconnected it runs until it is interrupted (Ctrl-C,
 // SIGTERM). With --until-disconnected it ends one frame after the plug-in's connection to the
@@ -11,7 +11,10 @@
 // to the game thread, are applied (after the first frame when the plug-in found no socket library,
 // since no controller can come then); --frames or --seconds then bound the run. It logs to standard
 // output and to <project>/Saved/Logs/KestovanHost.log. With --report it writes what the scene
-// became (HostReport.h) after the last frame, before the engine exits.
+// became (HostReport.h) after the last frame, before the engine exits. With --verbose it also
+// logs, at Verbose, when the level's components begin to register, when play begins, when each
+// frame begins and when the engine's exit begins, each with the moment on the system's monotonic
+// clock in microseconds, so that a program outside can tell in which frame something happened.
 //
 // Exit status (EHostExit): 0 after a run; 1 when the scene is refused (before any module of the
 // engine's later phases starts); 2 for a bad command line or a missing project; 3 after a run in
@@ -45,6 +48,8 @@
 #include "Windows/HideWindowsPlatformTypes.h"
 #endif
 
+DEFINE_LOG_CATEGORY_STATIC(LogHost, Log, All);
+
 namespace
 {
 	constexpr int32 FramesPerSecond = 60;
@@ -64,32 +69,42 @@ namespace
 		return int(Exit);
 	}
 
+	long long MonotonicMicroseconds()
+	{
+		return std::chrono::duration_cast<std::chrono::microseconds>(
+				   std::chrono::steady_clock::now().time_since_epoch())
+			.count();
+	}
+
 	std::atomic<bool> bInterrupted{false};
 
 	void Usage(FILE* Stream)
 	{
-		std::fprintf(Stream, "usage: KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S]\n"
-							 "                    [--until-disconnected] [--report FILE] [-unattended]\n"
-							 "  --project FILE        the .uproject to run (default: the demo project)\n"
-							 "  --scene FILE          the scene to load (default: an empty world with one level)\n"
-							 "  --frames N            run N frames, then exit\n"
-							 "  --seconds S           run S seconds (60 frames each), then exit\n"
-							 "  --until-disconnected  exit one frame after the plug-in's connection to the controller\n"
-							 "                        has ended (the controller said goodbye or went away), or\n"
-							 "                        after the first when the plug-in has no controller library\n"
-							 "  --report FILE         write what the scene became as JSON at the end of the run\n"
-							 "  -unattended           no dialog waits for a person; messages are logged\n"
-							 "Without --frames or --seconds the host runs until it is interrupted (or, with\n"
-							 "--until-disconnected, until the controller has left); with them, no longer.\n"
-							 "Exit status:\n"
-							 "  0  the run ended (its frames were run, it was interrupted, or the controller left)\n"
-							 "  1  the scene was refused: it cannot be read or its content is not valid\n"
-							 "     (nothing of it ran, and the plug-in did not start)\n"
-							 "  2  a bad command line, a missing project, or a report folder that does not exist\n"
-							 "  3  the scene ran, but the plug-in found no controller socket library to load\n"
-							 "     (the controller is not registered, or its installation lacks the library);\n"
-							 "     the report is written all the same\n"
-							 "  4  the report could not be written (whatever else happened)\n");
+		std::fprintf(
+			Stream,
+			"usage: KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S]\n"
+			"                    [--until-disconnected] [--report FILE] [--verbose] [-unattended]\n"
+			"  --project FILE        the .uproject to run (default: the demo project)\n"
+			"  --scene FILE          the scene to load (default: an empty world with one level)\n"
+			"  --frames N            run N frames, then exit\n"
+			"  --seconds S           run S seconds (60 frames each), then exit\n"
+			"  --until-disconnected  exit one frame after the plug-in's connection to the controller\n"
+			"                        has ended (the controller said goodbye or went away), or\n"
+			"                        after the first when the plug-in has no controller library\n"
+			"  --report FILE         write what the scene became as JSON at the end of the run\n"
+			"  --verbose             log when registration, play, each frame and the exit begin (monotonic us)\n"
+			"  -unattended           no dialog waits for a person; messages are logged\n"
+			"Without --frames or --seconds the host runs until it is interrupted (or, with\n"
+			"--until-disconnected, until the controller has left); with them, no longer.\n"
+			"Exit status:\n"
+			"  0  the run ended (its frames were run, it was interrupted, or the controller left)\n"
+			"  1  the scene was refused: it cannot be read or its content is not valid\n"
+			"     (nothing of it ran, and the plug-in did not start)\n"
+			"  2  a bad command line, a missing project, or a report folder that does not exist\n"
+			"  3  the scene ran, but the plug-in found no controller socket library to load\n"
+			"     (the controller is not registered, or its installation lacks the library);\n"
+			"     the report is written all the same\n"
+			"  4  the report could not be written (whatever else happened)\n");
 	}
 
 	struct FHostOptions
@@ -100,6 +115,7 @@ namespace
 		int64 Frames = -1;
 		bool bUntilDisconnected = false;
 		bool bUnattended = false;
+		bool bVerbose = false;
 		FString CommandLine;
 	};
 
@@ -168,6 +184,10 @@ namespace
 			else if (Arg == "-unattended")
 			{
 				Out.bUnattended = true;
+			}
+			else if (Arg == "--verbose")
+			{
+				Out.bVerbose = true;
 			}
 			else if (Arg == "--help" || Arg == "-h")
 			{
@@ -272,6 +292,10 @@ int main(int Argc, char** Argv)
 		std::fprintf(stderr, "KestovanHost: cannot write the log file %s\n", StandInToUtf8(LogFile).c_str());
 	}
 
+	if (Options.bVerbose)
+	{
+		LogHost.SetVerbosity(ELogVerbosity::Verbose);
+	}
 	std::signal(SIGINT, RequestExit);
 	std::signal(SIGTERM, RequestExit);
 #if PLATFORM_WINDOWS
@@ -288,7 +312,12 @@ int main(int Argc, char** Argv)
 	EngineOptions.NumPlayerControllers = Scene.bPlayerController ? 1 : 0;
 	FString SceneError;
 	EngineOptions.ClassesRegistered = [&Scene, &SceneError] { return ResolveScene(Scene, SceneError); };
-	EngineOptions.LoadContent = [&Scene](UWorld* World) { PlaceScene(Scene, World); };
+	FSceneLife Life(Scene);
+	EngineOptions.LoadContent = [&Scene, &Life](UWorld* World)
+	{
+		PlaceScene(Scene, World, &Life);
+		UE_LOG(LogHost, Verbose, TEXT("The level's components register at %lld us."), MonotonicMicroseconds());
+	};
 	const FPlugInWatch Watch(Options.bUntilDisconnected ? FPlugInWatch::EConnection::Watched
 														: FPlugInWatch::EConnection::Ignored);
 	if (!FStandInEngine::Start(EngineOptions))
@@ -298,8 +327,14 @@ int main(int Argc, char** Argv)
 		return ToStatus(EHostExit::SceneRefused);
 	}
 	const bool bNoSocketLibrary = Watch.IsRunningWithoutSocketLibrary();
+	UE_LOG(LogHost, Verbose, TEXT("Play begins at %lld us."), MonotonicMicroseconds());
+	// Watching every actor each frame is the report's cost alone, so only a run that writes one pays it.
+	const bool bReport = !Options.ReportFile.IsEmpty();
 	FHostReport Report;
-	Report.Observe(FStandInEngine::GetWorld());
+	if (bReport)
+	{
+		Report.Observe(FStandInEngine::GetWorld());
+	}
 
 	// Frames are paced against the start, so that a slow frame does not shift the ones after it.
 	const auto Start = std::chrono::steady_clock::now();
@@ -308,8 +343,14 @@ int main(int Argc, char** Argv)
 		// Asked before the frame: this frame then applies what the plug-in handed over before it left.
 		// Without a socket library no controller can come, so there is nothing to wait for.
 		const bool bLastFrame = Options.bUntilDisconnected && (bNoSocketLibrary || Watch.HasControllerLeft());
+		UE_LOG(LogHost, Verbose, TEXT("Frame %lld begins at %lld us."), (long long)(Frame + 1),
+			   MonotonicMicroseconds());
+		Life.BeginFrame(FStandInEngine::GetWorld(), Frame + 1);
 		FStandInEngine::Tick();
-		Report.Observe(FStandInEngine::GetWorld());
+		if (bReport)
+		{
+			Report.Observe(FStandInEngine::GetWorld());
+		}
 		if (bLastFrame)
 		{
 			break;
@@ -334,6 +375,7 @@ int main(int Argc, char** Argv)
 			Outcome = EHostExit::ReportNotWritten;
 		}
 	}
+	UE_LOG(LogHost, Verbose, TEXT("The engine's exit begins at %lld us."), MonotonicMicroseconds());
 	FStandInEngine::Exit();
 	FStandInLog::Flush();
 	return ToStatus(Outcome);

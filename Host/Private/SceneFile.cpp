@@ -196,7 +196,7 @@ namespace
 		}
 		CheckKeys(Value,
 				  {"class", "name", "location", "rotation", "scale", "mesh", "collision", "mobility", "fieldOfView",
-				   "components"},
+				   "components", "spawnFrame", "destroyFrame"},
 				  Where);
 		if (Value.contains("name"))
 		{
@@ -259,6 +259,23 @@ namespace
 		{
 			Actor.bHasFieldOfView = true;
 			Actor.FieldOfView = ReadNumber(Value["fieldOfView"], Where + ".fieldOfView");
+		}
+		for (const char* Key : {"spawnFrame", "destroyFrame"})
+		{
+			if (Value.contains(Key))
+			{
+				const FJson& Frame = Value[Key];
+				// A day of frames at 60 per second, as the host's --frames takes.
+				if (!Frame.is_number_integer() || Frame.get<int64>() < 1 || Frame.get<int64>() > int64(86400) * 60)
+				{
+					Fail(Where + "." + Key, "expected a frame's number, from 1 to a day's frames");
+				}
+				(std::string(Key) == "spawnFrame" ? Actor.SpawnFrame : Actor.DestroyFrame) = Frame.get<int64>();
+			}
+		}
+		if (Actor.DestroyFrame >= 0 && Actor.DestroyFrame <= Actor.SpawnFrame)
+		{
+			Fail(Where + ".destroyFrame", "expected a frame after the one the actor appears in");
 		}
 		if (Value.contains("components"))
 		{

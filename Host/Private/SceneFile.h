@@ -15,6 +15,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/WeakObjectPtrTemplates.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 class UClass;
 class UStrProperty;
 class UWorld;
+class AActor;
 
 // A property value as the file gives it, its kind checked against the property when resolved.
 struct FScenePropertyValue
@@ -68,6 +70,10 @@ struct FSceneActor
 	// Camera actors.
 	bool bHasFieldOfView = false;
 	float FieldOfView = 90.f;
+	// The frame at whose beginning the actor is spawned (0: placed with the level as loaded content),
+	// and the one at whose beginning it is destroyed (-1: never).
+	int64 SpawnFrame = 0;
+	int64 DestroyFrame = -1;
 	std::vector<FSceneComponent> Components;
 	std::string Where;
 
@@ -90,5 +96,25 @@ bool ReadSceneFile(const FString& Path, FScene& OutScene, FString& OutError);
 // one is missing or does not fit its value.
 bool ResolveScene(FScene& Scene, FString& OutError);
 
-// Places the resolved scene's actors in the world's persistent level as loaded content.
-void PlaceScene(const FScene& Scene, UWorld* World);
+class FSceneLife;
+
+// Places the resolved scene's actors in the world's persistent level as loaded content (those
+// spawned later are left out). Life, when given, learns those that are to be destroyed later.
+void PlaceScene(const FScene& Scene, UWorld* World, FSceneLife* Life = nullptr);
+
+// The actors of a scene that come and go while it runs: at the beginning of each frame, before the
+// engine ticks, those whose frame it is are destroyed, then those whose frame it is are spawned
+// (their components' properties written before they register).
+class FSceneLife
+{
+public:
+	explicit FSceneLife(const FScene& InScene) : Scene(InScene) {}
+	void BeginFrame(UWorld* World, int64 Frame);
+	// The actor made for the scene's actor at Index, to be destroyed at its frame.
+	void Track(size_t Index, AActor* Actor);
+
+private:
+	const FScene& Scene;
+	// Spawned actors by their index in the scene, while they live.
+	std::vector<std::pair<size_t, TWeakObjectPtr<AActor>>> Spawned;
+};

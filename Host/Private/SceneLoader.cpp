@@ -11,6 +11,7 @@
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
 #include "Math/Transform.h"
+#include "StandIn/EngineLoop.h"
 #include "StandIn/SceneBuilder.h"
 #include "UObject/UObjectGlobals.h"
 #include "UObject/UnrealType.h"
@@ -154,7 +155,7 @@ namespace
 		return Name;
 	}
 
-	void PlaceActor(const FSceneActor& Actor, ULevel* Level)
+	AActor* PlaceActor(const FSceneActor& Actor, ULevel* Level)
 	{
 		const FTransform Transform(Actor.Rotation, Actor.Location, Actor.Scale);
 		const FName Name = FreeName(Actor.Name, Level, TEXT("actor"));
@@ -174,12 +175,29 @@ namespace
 		}
 		for (const FSceneComponent& Component : Actor.Components)
 		{
-			UActorComponent* Made = FStandInScene::AddComponent(Placed, Component.Class,
-																FreeName(Component.Name, Placed, TEXT("component")));
-			// Written through the property before the component registers, as loaded values are.
+			// Made as game code makes a component, so that its values are written through the
+			// property before it registers: with the level while it loads, else at once.
+			UActorComponent* Made = NewObject<UActorComponent>(Placed, Component.Class,
+															   FreeName(Component.Name, Placed, TEXT("component")));
 			for (const FScenePropertyValue& Value : Component.Properties)
 			{
 				*Value.Property->ContainerPtrToValuePtr<FString>(Made) = Value.Text;
+			}
+			if (USceneComponent* Scene = Cast<USceneComponent>(Made))
+			{
+				if (Placed->GetRootComponent() == nullptr)
+				{
+					Placed->SetRootComponent(Scene);
+				}
+				else
+				{
+					Scene->SetupAttachment(Placed->GetRootComponent());
+				}
+			}
+			Placed->AddInstanceComponent(Made);
+			if (!FStandInEngine::IsLoadingContent())
+			{
+				Made->RegisterComponent();
 			}
 		}
 		// A root the file's components gave the actor takes the transform as well.
@@ -189,6 +207,7 @@ namespace
 			Root->RelativeRotation = Actor.Rotation;
 			Root->RelativeScale3D = Actor.Scale;
 		}
+		return Placed;
 	}
 } // namespace
 
@@ -209,7 +228,7 @@ bool ResolveScene(FScene& Scene, FString& OutError)
 	return false;
 }
 
-void PlaceScene(const FScene& Scene, UWorld* World)
+void PlaceScene(const FScene& Scene, UWorld* World, FSceneLife* Life)
 {
 	ULevel* Level = World->PersistentLevel;
 	// Named actors first, so that the names the engine makes up for the others never take theirs.
@@ -217,10 +236,50 @@ void PlaceScene(const FScene& Scene, UWorld* World)
 	{
 		for (const FSceneActor& Actor : Scene.Actors)
 		{
-			if (Actor.Name.IsEmpty() != bNamed)
+			if (Actor.Name.IsEmpty() != bNamed && Actor.SpawnFrame == 0)
 			{
-				PlaceActor(Actor, Level);
+				AActor* Placed = PlaceActor(Actor, Level);
+				if (Life != nullptr)
+				{
+					Life->Track(size_t(&Actor - Scene.Actors.data()), Placed);
+				}
 			}
+		}
+	}
+}
+
+void FSceneLife::Track(size_t Index, AActor* Actor)
+{
+	if (Scene.Actors[Index].DestroyFrame > 0)
+	{
+		Spawned.emplace_back(Index, TWeakObjectPtr<AActor>(Actor));
+	}
+}
+
+void FSceneLife::BeginFrame(UWorld* World, int64 Frame)
+{
+	for (auto It = Spawned.begin(); It != Spawned.end();)
+	{
+		if (Scene.Actors[It->first].DestroyFrame == Frame)
+		{
+			// One that something else destroyed already is only forgotten.
+			if (AActor* Live = It->second.Get())
+			{
+				Live->Destroy();
+			}
+			It = Spawned.erase(It);
+		}
+		else
+		{
+			++It;
+		}
+	}
+	for (size_t Index = 0; Index < Scene.Actors.size(); ++Index)
+	{
+		const FSceneActor& Actor = Scene.Actors[Index];
+		if (Actor.SpawnFrame == Frame)
+		{
+			Track(Index, PlaceActor(Actor, World->PersistentLevel));
 		}
 	}
 }

@@ -55,10 +55,11 @@ namespace
 			{
 				return false;
 			}
+			Life = std::make_unique<FSceneLife>(Scene);
 			FStandInEngineOptions Options;
 			Options.NumPlayerControllers = Scene.bPlayerController ? 1 : 0;
 			Options.ClassesRegistered = [this] { return ResolveScene(Scene, Error); };
-			Options.LoadContent = [this](UWorld* World) { PlaceScene(Scene, World); };
+			Options.LoadContent = [this](UWorld* World) { PlaceScene(Scene, World, Life.get()); };
 			return FStandInEngine::Start(Options);
 		}
 
@@ -72,6 +73,8 @@ namespace
 		FTempDir Folder;
 		fs::path Path;
 		FScene Scene;
+		// The actors that come and go at their frames; BeginFrame is the test's to call.
+		std::unique_ptr<FSceneLife> Life;
 		FString Error;
 		std::unique_ptr<FLogCapture> Capture;
 	};
@@ -116,6 +119,42 @@ TEST_F(HostSceneTest, ComponentsGetTheirPropertyValuesBeforeTheyRegister)
 	UHostTestTaggedComponent* Unnamed = Marker->FindComponentByClass<UHostTestTaggedComponent>();
 	ASSERT_NE(Unnamed, nullptr);
 	EXPECT_TRUE(Unnamed->IDAtRegister.IsEmpty());
+}
+
+// An actor the scene spawns later is not placed with the level; it appears at the beginning of its
+// frame with its components' values written before they register, and goes at its destroy frame.
+TEST_F(HostSceneTest, ActorsComeAndGoAtTheirFrames)
+{
+	ASSERT_TRUE(Load(R"({"actors": [
+		{"class": "CameraActor", "name": "Placed", "destroyFrame": 2},
+		{"class": "CameraActor", "name": "Late", "spawnFrame": 2, "destroyFrame": 4,
+		 "components": [{"class": "/Script/KestovanPlugin.HostTestTaggedComponent", "name": "Tag",
+						 "properties": {"ID": "Late"}}]}
+	]})"))
+		<< ErrorText();
+	UWorld* World = FStandInEngine::GetWorld();
+	const TWeakObjectPtr<AActor> Placed(Find<AActor>(TEXT("Placed")));
+	ASSERT_TRUE(Placed.IsValid());
+	EXPECT_EQ(Find<AActor>(TEXT("Late")), nullptr);
+	Life->BeginFrame(World, 1);
+	FStandInEngine::Tick();
+	EXPECT_TRUE(Placed.IsValid());
+	EXPECT_EQ(Find<AActor>(TEXT("Late")), nullptr);
+
+	Life->BeginFrame(World, 2);
+	EXPECT_FALSE(Placed.IsValid());
+	const TWeakObjectPtr<AActor> Late(Find<AActor>(TEXT("Late")));
+	ASSERT_TRUE(Late.IsValid());
+	UHostTestTaggedComponent* Tag = FindObject<UHostTestTaggedComponent>(Late.Get(), TEXT("Tag"));
+	ASSERT_NE(Tag, nullptr);
+	EXPECT_TRUE(Tag->IsRegistered());
+	EXPECT_TRUE(Tag->IDAtRegister.Equals(TEXT("Late")));
+	FStandInEngine::Tick();
+
+	Life->BeginFrame(World, 3);
+	EXPECT_TRUE(Late.IsValid());
+	Life->BeginFrame(World, 4);
+	EXPECT_FALSE(Late.IsValid());
 }
 
 TEST_F(HostSceneTest, RefusesWhatTheRegisteredClassesDoNotHaveAndStartsAgainAfterwards)
@@ -193,6 +232,13 @@ TEST_F(HostSceneTest, RefusesBadComponentsAndPlayersWhileReading)
 		 R"({"actors": [{"class": "StaticMeshActor", "components": [
 			{"class": "/Script/Engine.SceneComponent", "properties": ["ID"]}]}]})",
 		 ".actors[0].components[0].properties: expected an object of property values by name"},
+		{"a spawn frame before the first", R"({"actors": [{"class": "CameraActor", "spawnFrame": 0}]})",
+		 ".actors[0].spawnFrame: expected a frame's number, from 1 to a day's frames"},
+		{"a destroy frame that is no whole number", R"({"actors": [{"class": "CameraActor", "destroyFrame": 2.5}]})",
+		 ".actors[0].destroyFrame: expected a frame's number"},
+		{"destroyed in the frame it appears in",
+		 R"({"actors": [{"class": "CameraActor", "spawnFrame": 3, "destroyFrame": 3}]})",
+		 ".actors[0].destroyFrame: expected a frame after the one the actor appears in"},
 	};
 	for (const FCase& Case : Cases)
 	{
