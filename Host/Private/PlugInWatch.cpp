@@ -18,5 +18,12 @@ bool FPlugInWatch::IsRunningWithoutSocketLibrary() const
 
 bool FPlugInWatch::HasControllerLeft() const
 {
-	return Log && Log->Contains(TEXT("Kestovan event: OnDisconnect"));
+	if (Log && !bControllerLeft)
+	{
+		for (const FLogLine& Line : Log->TakeLines())
+		{
+			bControllerLeft = bControllerLeft || Line.Text.Equals(TEXT("Kestovan event: OnDisconnect"));
+		}
+	}
+	return bControllerLeft;
 }

@@ -34,4 +34,6 @@ public:
 private:
 	FDllExportSpy Exports;
 	std::unique_ptr<FLogCapture> Log;
+	// Set once the disconnection line has been seen; the lines before it are dropped as they are read.
+	mutable bool bControllerLeft = false;
 };

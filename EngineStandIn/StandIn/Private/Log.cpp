@@ -2,6 +2,7 @@
 
 #include "CoreStandInHooks.h"
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -113,6 +114,14 @@ bool FLogCapture::Contains(const TCHAR* Text) const
 {
 	std::lock_guard<std::mutex> Lock(Mutex);
 	return Lines.ContainsByPredicate([Text](const FLogLine& Line) { return Line.Text.Equals(Text); });
+}
+
+TArray<FLogLine> FLogCapture::TakeLines()
+{
+	std::lock_guard<std::mutex> Lock(Mutex);
+	TArray<FLogLine> Taken = std::move(Lines);
+	Lines.Reset();
+	return Taken;
 }
 
 void FLogCapture::Clear()

@@ -57,6 +57,9 @@ public:
 	// The texts only, optionally of one category.
 	TArray<FString> GetTexts(const TCHAR* Category = nullptr) const;
 	bool Contains(const TCHAR* Text) const;
+	// The lines recorded so far, which the capture then forgets: a watcher that polls reads each line
+	// once and the capture does not grow.
+	TArray<FLogLine> TakeLines();
 	void Clear();
 
 	// Called by the log for every line.
