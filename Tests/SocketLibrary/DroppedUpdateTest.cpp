@@ -31,6 +31,22 @@ namespace
 
 	class DroppedUpdateTest : public FLoadedLibraryTest
 	{
+	protected:
+		// Connects the library to Peer, which takes its hello and welcomes it; true once the library
+		// has called back connected.
+		bool ConnectWelcomed(FScriptedPeer& Peer)
+		{
+			Api.addConnectionCallBack(&FSpy::OnConnect);
+			Api.connect("UNREAL", "Project");
+			FFrame Hello;
+			std::vector<uint8_t> Welcome;
+			EncodeWelcome(Welcome);
+			return Peer.Accept() && Peer.ReadFrame(Hello) && Peer.Send(Welcome) &&
+				   FSpy::Get().WaitFor(EKind::Connected, 1);
+		}
+
+		// The library's thread, which makes the callbacks.
+		static std::thread::id LibraryThread() { return FSpy::Get().Events().front().Thread; }
 	};
 
 	// Counts without allocating, unlike the spy, whose record of each call allocates.
@@ -69,17 +85,9 @@ TEST_F(DroppedUpdateTest, BuildsNoDebugTextForAnUpdateNothingKeepsWhileDebugLine
 {
 	FScriptedPeer Peer = FScriptedPeer::Listening(Port);
 	ASSERT_TRUE(Peer.IsListening());
-	Api.addConnectionCallBack(&FSpy::OnConnect);
 	Api.subscribeCameraWithID("Kept", "Camera", &FSpy::OnCamera);
-	Api.connect("UNREAL", "Project");
-	ASSERT_TRUE(Peer.Accept());
-	FFrame Frame;
-	ASSERT_TRUE(Peer.ReadFrame(Frame));
-	std::vector<uint8_t> Welcome;
-	EncodeWelcome(Welcome);
-	ASSERT_TRUE(Peer.Send(Welcome));
-	ASSERT_TRUE(FSpy::Get().WaitFor(EKind::Connected, 1));
-	Watched.store(FSpy::Get().Events().front().Thread);
+	ASSERT_TRUE(ConnectWelcomed(Peer));
+	Watched.store(LibraryThread());
 
 	constexpr size_t Dropped = 2000;
 	std::vector<uint8_t> Updates;
@@ -106,17 +114,9 @@ TEST_F(DroppedUpdateTest, AllocatesNothingPerUpdateDeliveredUnderALongId)
 	ASSERT_TRUE(Peer.IsListening());
 	// Longer than any string keeps without allocating.
 	const std::string Id = "CameraActor-0123456789-abcdefghijklm";
-	Api.addConnectionCallBack(&FSpy::OnConnect);
 	Api.subscribeCameraWithID(Id.c_str(), "Camera", &CountCamera);
-	Api.connect("UNREAL", "Project");
-	ASSERT_TRUE(Peer.Accept());
-	FFrame Frame;
-	ASSERT_TRUE(Peer.ReadFrame(Frame));
-	std::vector<uint8_t> Welcome;
-	EncodeWelcome(Welcome);
-	ASSERT_TRUE(Peer.Send(Welcome));
-	ASSERT_TRUE(FSpy::Get().WaitFor(EKind::Connected, 1));
-	Watched.store(FSpy::Get().Events().front().Thread);
+	ASSERT_TRUE(ConnectWelcomed(Peer));
+	Watched.store(LibraryThread());
 
 	constexpr size_t Updates = 5000;
 	std::vector<uint8_t> Stream;
@@ -146,17 +146,10 @@ TEST_F(DroppedUpdateTest, SendsKeptSubscriptionsFarAboveTheOutboxBoundToAControl
 	}
 	FScriptedPeer Peer = FScriptedPeer::Listening(Port);
 	ASSERT_TRUE(Peer.IsListening());
-	Api.addConnectionCallBack(&FSpy::OnConnect);
-	Api.connect("UNREAL", "Project");
-	ASSERT_TRUE(Peer.Accept());
-	FFrame Frame;
-	ASSERT_TRUE(Peer.ReadFrame(Frame));
-	std::vector<uint8_t> Welcome;
-	EncodeWelcome(Welcome);
-	ASSERT_TRUE(Peer.Send(Welcome));
 	// A subscription made while they go out comes after them all.
-	ASSERT_TRUE(FSpy::Get().WaitFor(EKind::Connected, 1));
+	ASSERT_TRUE(ConnectWelcomed(Peer));
 	Api.subscribeCameraWithID("Last", "Camera", &CountCamera);
+	FFrame Frame;
 	for (int I = 0; I < Kept; ++I)
 	{
 		ASSERT_TRUE(Peer.ReadFrame(Frame)) << I;
