@@ -1,7 +1,7 @@
 // The controller's camera and object updates, fired through the callbacks as the library fires
 // them and applied at the next frame: every case of one update as a table, then the cases that
-// take several steps (a switched record, two cameras, an actor gone before its update runs, the
-// frame an update waits for, the engine's exit).
+// take several steps (a switched record, two cameras, an actor gone before its update runs or destroyed by its own
+// move, the frame an update waits for, the engine's exit).
 #include "CoreMinimal.h"
 
 #include "KestovanRegistration.h"
@@ -625,6 +625,35 @@ TEST_F(UpdateTest, AnActorThatStopsBeingValidBeforeItsUpdateRunsIsLeftAlone)
 	ObjectRecord->Update(0, 1.f, 2.f, 3.f, 45.f, -30.f, 720.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f);
 	EXPECT_EQ(Lines(), (std::vector<std::string>{ExampleLine, ModelLine}));
 	EXPECT_EQ(FStandInScene::GetViewTargetChangeCount(Player), 0);
+}
+
+// What the move itself sets off may destroy the actor (here, a binding of its root's transform
+// event, as gameplay code may have): the update does nothing more to it, neither the view, nor the
+// field of view, nor the hidden state, and warns of no refused move.
+TEST_F(UpdateTest, AnActorDestroyedByItsOwnMoveIsLeftAlone)
+{
+	APlayerController* Player = FStandInScene::AddPlayerController(FStandInEngine::GetWorld());
+	AActor* Camera = AddTarget(ETarget::CameraActor, TEXT("Camera"));
+	AActor* Object = AddTarget(ETarget::MovableMesh, TEXT("Object"));
+	Register(EUpdate::Camera, Camera, "C1");
+	Register(EUpdate::Model, Object, "M1");
+	for (AActor* Actor : {Camera, Object})
+	{
+		Actor->GetRootComponent()->TransformUpdated.AddLambda(
+			[Actor](USceneComponent*, EUpdateTransformFlags, ETeleportType) { Actor->Destroy(); });
+	}
+	Log.Clear();
+
+	Fire(EUpdate::Camera, "C1", 0, Example);
+	Fire(EUpdate::Model, "M1", 0, ModelValues);
+	FStandInEngine::Tick();
+
+	EXPECT_EQ(Lines(), (std::vector<std::string>{ExampleLine, ModelLine}));
+	EXPECT_TRUE(Camera->IsPendingKill());
+	EXPECT_TRUE(Object->IsPendingKill());
+	EXPECT_EQ(FStandInScene::GetViewTargetChangeCount(Player), 0);
+	EXPECT_EQ(Cast<ACameraActor>(Camera)->GetCameraComponent()->FieldOfView, 90.f);
+	EXPECT_FALSE(Object->bHidden);
 }
 
 // The callback only queues: the frame that begins next applies every update, in the order they

@@ -123,7 +123,6 @@ bool USceneComponent::InternalSetWorldLocationAndRotation(const FVector& NewLoca
 bool USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep,
 												  FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
-	(void)Teleport;
 	checkf(IsInGameThread(), TEXT("Components are moved on the game thread only (%s)"), *GetPathName());
 	checkf(!bSweep, TEXT("Sweeping moves are not part of the engine stand-in"));
 	if (OutSweepHitResult != nullptr)
@@ -134,7 +133,23 @@ bool USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, co
 	{
 		return false;
 	}
-	return InternalSetWorldLocationAndRotation(NewLocation, NewRotation);
+	InternalSetWorldLocationAndRotation(NewLocation, NewRotation);
+	BroadcastTransformUpdated(EUpdateTransformFlags::None, Teleport);
+	return true;
+}
+
+void USceneComponent::BroadcastTransformUpdated(EUpdateTransformFlags Flags, ETeleportType Teleport)
+{
+	TransformUpdated.Broadcast(this, Flags, Teleport);
+	// A copy: a binding may detach or destroy what hangs below.
+	const TArray<USceneComponent*> Children = AttachChildren;
+	for (USceneComponent* Child : Children)
+	{
+		if (Child != nullptr && !Child->IsPendingKill())
+		{
+			Child->BroadcastTransformUpdated(EUpdateTransformFlags::PropagateFromParent, Teleport);
+		}
+	}
 }
 
 bool USceneComponent::MoveComponent(const FVector& Delta, const FRotator& NewRotation, bool bSweep, FHitResult* OutHit,

@@ -285,4 +285,9 @@ private:
 #define DECLARE_MULTICAST_DELEGATE_OneParam(DelegateName, Param1Type)                                                  \
 	typedef TMulticastDelegate<Param1Type> DelegateName;
 
+// Events are multicast delegates that, in the engine, only their owner may broadcast; the stand-in
+// does not enforce that.
+#define DECLARE_EVENT_ThreeParams(OwningType, EventName, Param1Type, Param2Type, Param3Type)                           \
+	typedef TMulticastDelegate<Param1Type, Param2Type, Param3Type> EventName;
+
 DECLARE_MULTICAST_DELEGATE(FSimpleMulticastDelegate);

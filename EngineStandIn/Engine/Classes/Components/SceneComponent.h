@@ -7,6 +7,7 @@
 
 #include "CoreMinimal.h"
 #include "Components/ActorComponent.h"
+#include "Delegates/Delegate.h"
 #include "Math/BoxSphereBounds.h"
 #include "Math/Quat.h"
 #include "Math/Transform.h"
@@ -15,6 +16,17 @@ enum EMoveComponentFlags
 {
 	MOVECOMP_NoFlags = 0x0000,
 };
+
+enum class EUpdateTransformFlags : int32
+{
+	None = 0x0,
+	SkipPhysicsUpdate = 0x1,
+	PropagateFromParent = 0x2,
+	OnlyUpdateIfUsingSocket = 0x4,
+};
+
+class USceneComponent;
+DECLARE_EVENT_ThreeParams(USceneComponent, FTransformUpdated, USceneComponent*, EUpdateTransformFlags, ETeleportType);
 
 UCLASS()
 class ENGINE_API USceneComponent : public UActorComponent
@@ -27,6 +39,10 @@ class ENGINE_API USceneComponent : public UActorComponent
 	FRotator RelativeRotation;
 	FVector RelativeScale3D;
 	TEnumAsByte<EComponentMobility::Type> Mobility;
+
+	// Broadcast after a move changed the component's world transform, for it and then for each
+	// component attached below it (with PropagateFromParent). A binding may destroy the owner.
+	FTransformUpdated TransformUpdated;
 
 	USceneComponent* GetAttachParent() const { return AttachParent; }
 	const TArray<USceneComponent*>& GetAttachChildren() const { return AttachChildren; }
@@ -70,6 +86,7 @@ protected:
 
 private:
 	bool InternalSetWorldLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation);
+	void BroadcastTransformUpdated(EUpdateTransformFlags Flags, ETeleportType Teleport);
 
 	USceneComponent* AttachParent = nullptr;
 	TArray<USceneComponent*> AttachChildren;
