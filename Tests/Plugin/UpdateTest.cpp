@@ -1,7 +1,7 @@
 // The controller's camera and object updates, fired through the callbacks as the library fires
 // them and applied at the next frame: every case of one update as a table, then the cases that
-// take several steps (a switched record, two cameras, an actor gone before its update runs or destroyed by its own
-// move, the frame an update waits for, the engine's exit).
+// take several steps (a switched record, two cameras, an actor gone before its update runs or
+// destroyed by its own move, the frame an update waits for, the engine's exit).
 #include "CoreMinimal.h"
 
 #include "KestovanRegistration.h"
