@@ -141,6 +141,10 @@ bool USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, co
 void USceneComponent::BroadcastTransformUpdated(EUpdateTransformFlags Flags, ETeleportType Teleport)
 {
 	TransformUpdated.Broadcast(this, Flags, Teleport);
+	if (AttachChildren.Num() == 0)
+	{
+		return;
+	}
 	// A copy: a binding may detach or destroy what hangs below.
 	const TArray<USceneComponent*> Children = AttachChildren;
 	for (USceneComponent* Child : Children)
