@@ -33,23 +33,25 @@ namespace Kestovan
 			return Slot == NoSlot ? nullptr : &Entries[IndexIn(Slots[Slot])].Value;
 		}
 
-		// The same, trying first the entry after the one found last (InOutCursor, which the caller
-		// keeps; any value will do, 0 to begin): updates tend to come in the order their subscriptions
-		// were made (a controller sends a tick's moves object by object), and that entry is then found
-		// without touching the probed array, whose slots lie anywhere in memory. Only a guess, checked
-		// like any other candidate.
-		const FValue* FindFrom(std::string_view Id, uint64_t Hash, size_t& InOutCursor) const
+		// The same, trying first the entry found last and the one after it (InOutCursor, which the
+		// caller keeps: one past the entry found last; any value will do, 0 to begin). Updates tend to
+		// come in the order their subscriptions were made (a controller sends a tick's moves object by
+		// object, often more than one under an id), and such an id is then found without hashing it
+		// or touching the probed array, whose slots lie anywhere in memory. Only guesses, each
+		// compared in full like any other candidate.
+		const FValue* FindNear(std::string_view Id, size_t& InOutCursor) const
 		{
-			if (InOutCursor < Entries.size())
+			const size_t Count = Entries.size();
+			const size_t Last = InOutCursor - 1;
+			if (Last < Count && Holds(Entries[Last], Id))
 			{
-				const FEntry& Guess = Entries[InOutCursor];
-				if (Guess.KeySize == Id.size() && Equal(Keys.data() + Guess.KeyAt, Id.data(), Id.size()))
-				{
-					++InOutCursor;
-					return &Guess.Value;
-				}
+				return &Entries[Last].Value;
 			}
-			const size_t Slot = FindSlot(Id, Hash);
+			if (InOutCursor < Count && Holds(Entries[InOutCursor], Id))
+			{
+				return &Entries[InOutCursor++].Value;
+			}
+			const size_t Slot = FindSlot(Id, HashOf(Id));
 			if (Slot == NoSlot)
 			{
 				return nullptr;
@@ -168,8 +170,7 @@ namespace Kestovan
 				}
 				if ((Slot & ~0xFFFFFFFFull) == Tag)
 				{
-					const FEntry& Entry = Entries[IndexIn(Slot)];
-					if (Entry.KeySize == Id.size() && Equal(Keys.data() + Entry.KeyAt, Id.data(), Id.size()))
+					if (Holds(Entries[IndexIn(Slot)], Id))
 					{
 						return At;
 					}
@@ -177,7 +178,10 @@ namespace Kestovan
 			}
 		}
 
-		static bool Equal(const char* A, const char* B, size_t Size) { return IdHash::Equal(A, B, Size); }
+		bool Holds(const FEntry& Entry, std::string_view Id) const
+		{
+			return Entry.KeySize == Id.size() && IdHash::Equal(Keys.data() + Entry.KeyAt, Id.data(), Id.size());
+		}
 
 		void Place(uint64_t Hash, size_t Index)
 		{
