@@ -10,6 +10,7 @@
 
 #include "IdHash.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -49,7 +50,13 @@ namespace Kestovan
 			}
 			if (InOutCursor < Count && Holds(Entries[InOutCursor], Id))
 			{
-				return &Entries[InOutCursor++].Value;
+				// The ids that come next are likely the entries after it, whose keys follow its own:
+				// fetched ahead, so that a table larger than the cache costs no wait for either.
+				const FEntry& Found = Entries[InOutCursor];
+				Prefetch(&Entries[std::min(InOutCursor + PrefetchEntries, Count - 1)]);
+				Prefetch(Keys.data() + std::min(size_t(Found.KeyAt) + PrefetchBytes, Keys.size() - 1));
+				++InOutCursor;
+				return &Found.Value;
 			}
 			const size_t Slot = FindSlot(Id, HashOf(Id));
 			if (Slot == NoSlot)
@@ -74,7 +81,7 @@ namespace Kestovan
 			{
 				Rehash(Slots.empty() ? 16 : 2 * Slots.size());
 			}
-			Entries.push_back(FEntry{uint32_t(Keys.size()), uint32_t(Id.size()), FValue{}, Hash});
+			Entries.push_back(FEntry{HeadOf(Id), uint32_t(Keys.size()), uint32_t(Id.size()), FValue{}});
 			Keys.append(Id.data(), Id.size());
 			Place(Hash, Entries.size() - 1);
 			return Entries.back().Value;
@@ -94,7 +101,7 @@ namespace Kestovan
 			// short at it: one may move when its home does not lie in (Hole, Next], cyclically.
 			for (size_t Next = (Hole + 1) & Mask; Slots[Next] != 0; Next = (Next + 1) & Mask)
 			{
-				const size_t Home = size_t(Entries[IndexIn(Slots[Next])].Hash) & Mask;
+				const size_t Home = size_t(HashOf(KeyOf(Entries[IndexIn(Slots[Next])]))) & Mask;
 				const bool bStays = Hole <= Next ? (Hole < Home && Home <= Next) : (Hole < Home || Home <= Next);
 				if (!bStays)
 				{
@@ -108,7 +115,7 @@ namespace Kestovan
 			const size_t Last = Entries.size() - 1;
 			if (Index != Last)
 			{
-				const uint64_t LastHash = Entries[Last].Hash;
+				const uint64_t LastHash = HashOf(KeyOf(Entries[Last]));
 				size_t At = size_t(LastHash) & Mask;
 				while (IndexIn(Slots[At]) != Last)
 				{
@@ -140,19 +147,40 @@ namespace Kestovan
 	private:
 		// Keys lie one after the other in Keys, in the order they were added, as the updates that
 		// name them usually come: no key of its own on the heap.
+		// Head holds a key of up to 8 bytes whole (HeadOf), so that a short id is compared without
+		// touching Keys; a longer one's first 8 bytes. The hash is taken again from the key where it
+		// is needed (erasing, growing), which is seldom.
 		struct FEntry
 		{
+			uint64_t Head;
 			uint32_t KeyAt;
 			uint32_t KeySize;
 			FValue Value;
-			uint64_t Hash;
 		};
 
 		static constexpr size_t NoSlot = ~size_t(0);
+		// How far FindNear fetches ahead: a few hundred bytes of each array.
+		static constexpr size_t PrefetchBytes = 256;
+		static constexpr size_t PrefetchEntries = PrefetchBytes / sizeof(FEntry) + 1;
+
+		static void Prefetch(const void* Address)
+		{
+#if defined(__GNUC__)
+			__builtin_prefetch(Address);
+#else
+			static_cast<void>(Address);
+#endif
+		}
 
 		// A slot: the hash's upper half as a tag, the entry's index plus one below it; 0 is empty.
-		static uint64_t SlotOf(uint64_t Hash, size_t Index) { return (Hash & ~0xFFFFFFFFull) | uint64_t(Index + 1); }
-		static size_t IndexIn(uint64_t Slot) { return size_t(Slot & 0xFFFFFFFFull) - 1; }
+		static uint64_t SlotOf(uint64_t Hash, size_t Index)
+		{
+			return (Hash & ~0xFFFFFFFFull) | uint64_t(Index + 1);
+		}
+		static size_t IndexIn(uint64_t Slot)
+		{
+			return size_t(Slot & 0xFFFFFFFFull) - 1;
+		}
 
 		size_t FindSlot(std::string_view Id, uint64_t Hash) const
 		{
@@ -178,9 +206,28 @@ namespace Kestovan
 			}
 		}
 
+		static uint64_t HeadOf(std::string_view Id)
+		{
+			if (Id.size() >= 8)
+			{
+				uint64_t Head;
+				std::memcpy(&Head, Id.data(), 8);
+				return Head;
+			}
+			return IdHash::ShortWord(Id.data(), Id.size());
+		}
+
+		std::string_view KeyOf(const FEntry& Entry) const
+		{
+			return std::string_view(Keys.data() + Entry.KeyAt, Entry.KeySize);
+		}
+
 		bool Holds(const FEntry& Entry, std::string_view Id) const
 		{
-			return Entry.KeySize == Id.size() && IdHash::Equal(Keys.data() + Entry.KeyAt, Id.data(), Id.size());
+			// ShortWord holds every byte of a text shorter than 8 bytes, so for one of a given size equal
+			// heads are equal texts.
+			return Entry.KeySize == Id.size() && Entry.Head == HeadOf(Id) &&
+				   (Id.size() <= 8 || IdHash::Equal(Keys.data() + Entry.KeyAt, Id.data(), Id.size()));
 		}
 
 		void Place(uint64_t Hash, size_t Index)
@@ -199,7 +246,7 @@ namespace Kestovan
 			Mask = SlotCount - 1;
 			for (size_t Index = 0; Index < Entries.size(); ++Index)
 			{
-				Place(Entries[Index].Hash, Index);
+				Place(HashOf(KeyOf(Entries[Index])), Index);
 			}
 		}
 
