@@ -225,9 +225,9 @@ namespace Kestovan
 		bool Holds(const FEntry& Entry, std::string_view Id) const
 		{
 			// ShortWord holds every byte of a text shorter than 8 bytes, so for one of a given size equal
-			// heads are equal texts.
+			// heads are equal texts; of a longer one, the rest is compared.
 			return Entry.KeySize == Id.size() && Entry.Head == HeadOf(Id) &&
-				   (Id.size() <= 8 || IdHash::Equal(Keys.data() + Entry.KeyAt, Id.data(), Id.size()));
+				   (Id.size() <= 8 || IdHash::Equal(Keys.data() + Entry.KeyAt + 8, Id.data() + 8, Id.size() - 8));
 		}
 
 		void Place(uint64_t Hash, size_t Index)
