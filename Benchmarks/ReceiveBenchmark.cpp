@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "UpdateSender.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -175,20 +176,42 @@ namespace KestovanBench
 						{
 							*Stream = MakeUpdateStream(MakeIds(IdCount, IdBytes), Frames);
 						}
-						// The references before and after the library, so that a change of load
-						// during the run weighs on both sides.
-						double Reader[2] = {}, Raw[2] = {}, Library = 0.0;
-						std::string Error;
-						if (!MeasureRaw(**Stream, ERawReader::Parsing, Reader[0], Error) ||
-							!MeasureRaw(**Stream, ERawReader::Bytes, Raw[0], Error) ||
-							!MeasureLibraryReceive(**Stream, Library, Error) ||
-							!MeasureRaw(**Stream, ERawReader::Bytes, Raw[1], Error) ||
-							!MeasureRaw(**Stream, ERawReader::Parsing, Reader[1], Error))
+						// Five turns of each reader, in alternating order (raw reader, raw stream,
+						// library; then the other way round; and so on), and the best turn of each: on
+						// this shared machine the same reader's turns differ by up to half, with the
+						// processors its threads land on and what else runs there, and the best of a few
+						// is the least disturbed, for the subject and the references alike. A slowness of
+						// the library's own shows in every turn.
+						constexpr int Turns = 5;
+						enum EReader
 						{
-							State.SkipWithError(Error.c_str());
-							return;
+							RawReader,
+							RawStream,
+							Library,
+						};
+						double Best[3] = {};
+						std::string Error;
+						for (int Turn = 0; Turn < Turns; ++Turn)
+						{
+							for (int Step = 0; Step < 3; ++Step)
+							{
+								const int Reader = Turn % 2 == 0 ? Step : 2 - Step;
+								double Measured = 0.0;
+								const bool bMeasured =
+									Reader == Library
+										? MeasureLibraryReceive(**Stream, Measured, Error)
+										: MeasureRaw(**Stream,
+													 Reader == RawReader ? ERawReader::Parsing : ERawReader::Bytes,
+													 Measured, Error);
+								if (!bMeasured)
+								{
+									State.SkipWithError(Error.c_str());
+									return;
+								}
+								Best[Reader] = std::max(Best[Reader], Measured);
+							}
 						}
-						SetMeasured(State, Library, {(Reader[0] + Reader[1]) / 2.0, (Raw[0] + Raw[1]) / 2.0});
+						SetMeasured(State, Best[Library], {Best[RawReader], Best[RawStream]});
 					},
 					Settings.Runs);
 			}
