@@ -808,7 +808,7 @@ namespace Kestovan
 		}
 		RefreshCallbacks();
 		// Found, the id is the bytes of a kept one, which is valid text: its check is done.
-		const FCallbacks* Found = Callbacks.FindNear(Update.Id, NextGuess);
+		const FCallbacks* Found = Callbacks.FindNear(Update.Id, Update.IdHead, NextGuess);
 		if (!Found)
 		{
 			return EUpdateVerdict::Decline;

@@ -42,13 +42,19 @@ namespace Kestovan
 		// compared in full like any other candidate.
 		const FValue* FindNear(std::string_view Id, size_t& InOutCursor) const
 		{
+			return FindNear(Id, IdHash::Head(Id), InOutCursor);
+		}
+
+		// The same, with Id's head already taken (IdHash::Head(Id), e.g. IdHash::HeadOfPadded's).
+		const FValue* FindNear(std::string_view Id, uint64_t Head, size_t& InOutCursor) const
+		{
 			const size_t Count = Entries.size();
 			const size_t Last = InOutCursor - 1;
-			if (Last < Count && Holds(Entries[Last], Id))
+			if (Last < Count && Holds(Entries[Last], Id, Head))
 			{
 				return &Entries[Last].Value;
 			}
-			if (InOutCursor < Count && Holds(Entries[InOutCursor], Id))
+			if (InOutCursor < Count && Holds(Entries[InOutCursor], Id, Head))
 			{
 				// The ids that come next are likely the entries after it, whose keys follow its own:
 				// fetched ahead, so that a table larger than the cache costs no wait for either.
@@ -81,7 +87,7 @@ namespace Kestovan
 			{
 				Rehash(Slots.empty() ? 16 : 2 * Slots.size());
 			}
-			Entries.push_back(FEntry{HeadOf(Id), uint32_t(Keys.size()), uint32_t(Id.size()), FValue{}});
+			Entries.push_back(FEntry{IdHash::Head(Id), uint32_t(Keys.size()), uint32_t(Id.size()), FValue{}});
 			Keys.append(Id.data(), Id.size());
 			Place(Hash, Entries.size() - 1);
 			return Entries.back().Value;
@@ -147,7 +153,7 @@ namespace Kestovan
 	private:
 		// Keys lie one after the other in Keys, in the order they were added, as the updates that
 		// name them usually come: no key of its own on the heap.
-		// Head holds a key of up to 8 bytes whole (HeadOf), so that a short id is compared without
+		// Head holds a key of up to 8 bytes whole (IdHash::Head), so that a short id is compared without
 		// touching Keys; a longer one's first 8 bytes. The hash is taken again from the key where it
 		// is needed (erasing, growing), which is seldom.
 		struct FEntry
@@ -189,6 +195,7 @@ namespace Kestovan
 				return NoSlot;
 			}
 			const uint64_t Tag = Hash & ~0xFFFFFFFFull;
+			const uint64_t Head = IdHash::Head(Id);
 			for (size_t At = size_t(Hash) & Mask;; At = (At + 1) & Mask)
 			{
 				const uint64_t Slot = Slots[At];
@@ -198,7 +205,7 @@ namespace Kestovan
 				}
 				if ((Slot & ~0xFFFFFFFFull) == Tag)
 				{
-					if (Holds(Entries[IndexIn(Slot)], Id))
+					if (Holds(Entries[IndexIn(Slot)], Id, Head))
 					{
 						return At;
 					}
@@ -206,27 +213,16 @@ namespace Kestovan
 			}
 		}
 
-		static uint64_t HeadOf(std::string_view Id)
-		{
-			if (Id.size() >= 8)
-			{
-				uint64_t Head;
-				std::memcpy(&Head, Id.data(), 8);
-				return Head;
-			}
-			return IdHash::ShortWord(Id.data(), Id.size());
-		}
-
 		std::string_view KeyOf(const FEntry& Entry) const
 		{
 			return std::string_view(Keys.data() + Entry.KeyAt, Entry.KeySize);
 		}
 
-		bool Holds(const FEntry& Entry, std::string_view Id) const
+		bool Holds(const FEntry& Entry, std::string_view Id, uint64_t Head) const
 		{
-			// ShortWord holds every byte of a text shorter than 8 bytes, so for one of a given size equal
-			// heads are equal texts; of a longer one, the rest is compared.
-			return Entry.KeySize == Id.size() && Entry.Head == HeadOf(Id) &&
+			// A head holds every byte of a text of up to 8 bytes, so for one of a given size equal heads
+			// are equal texts; of a longer one, the rest is compared.
+			return Entry.KeySize == Id.size() && Entry.Head == Head &&
 				   (Id.size() <= 8 || IdHash::Equal(Keys.data() + Entry.KeyAt + 8, Id.data() + 8, Id.size() - 8));
 		}
 

@@ -187,6 +187,8 @@ namespace Kestovan
 	{
 		EFrameType Type = EFrameType::CameraUpdate;
 		std::string_view Id;
+		// IdHash::Head(Id), taken in one read.
+		uint64_t IdHead = 0;
 		// The numbers' bytes, right after the id: a camera's 13 floats, or a model's visibility and
 		// 12 floats, little-endian.
 		uint8_t* Numbers = nullptr;
@@ -377,6 +379,8 @@ namespace Kestovan
 			}
 			OutUpdate.Type = EFrameType(Type);
 			OutUpdate.Id = std::string_view(reinterpret_cast<const char*>(Header + FrameHeaderBytes + 3), IdBytes);
+			// The numbers follow the id, so a word can be read at its start whatever its length.
+			OutUpdate.IdHead = IdHash::HeadOfPadded(OutUpdate.Id.data(), IdBytes);
 			OutUpdate.Numbers = Header + FrameHeaderBytes + 3 + IdBytes;
 			OutNext = At + FrameHeaderBytes + Length;
 			return true;

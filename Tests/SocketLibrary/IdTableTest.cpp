@@ -83,6 +83,8 @@ TEST(IdTableTest, TheHashTakenWhileCheckingIsTheTablesAndRefusesEveryNonAsciiByt
 		uint64_t Hash = 0;
 		ASSERT_TRUE(IdHash::OfAscii(Id, Hash));
 		EXPECT_EQ(Hash, TIdTable<int>::HashOf(Id));
+		// The head read as one word past a short id's end is the id's own.
+		EXPECT_EQ(IdHash::HeadOfPadded(Id.data(), Size), IdHash::Head(Id));
 		for (size_t At = 0; At < Size; ++At)
 		{
 			for (const char Fault : {'\0', char(0x80), char(0xC3), char(0xFF)})

@@ -335,6 +335,7 @@ TEST(ProtocolTest, ReaderHandsUpdatesOverFromItsBufferAndDecodesDeclinedOnesWith
 	auto OnUpdate = [&](const FUpdateView& Update)
 	{
 		Updates.emplace_back(Update.Id);
+		EXPECT_EQ(Update.IdHead, IdHash::Head(Update.Id));
 		if (Update.Id == "Declined" || Update.Id == "Ca\xFF")
 		{
 			return EUpdateVerdict::Decline;
