@@ -154,6 +154,29 @@ namespace KestovanBench
 		}
 	}
 
+	ptrdiff_t FSocket::ReceiveWhenReadable(void* Buffer, size_t Room, std::string& OutError) const
+	{
+		for (;;)
+		{
+			pollfd Watched{Fd, POLLIN, 0};
+			if (::poll(&Watched, 1, -1) < 0 && errno != EINTR)
+			{
+				OutError = SystemError("poll");
+				return -1;
+			}
+			const ssize_t Count = ::recv(Fd, Buffer, Room, MSG_DONTWAIT);
+			if (Count >= 0)
+			{
+				return Count;
+			}
+			if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+			{
+				OutError = SystemError("recv");
+				return -1;
+			}
+		}
+	}
+
 	bool FSocket::WaitReadable(std::chrono::milliseconds Patience) const
 	{
 		pollfd Watched{Fd, POLLIN, 0};

@@ -38,6 +38,11 @@ namespace KestovanBench
 		}
 		// Blocks for at least one byte; 0 when the peer has closed, -1 on an error (OutError).
 		ptrdiff_t Receive(void* Buffer, size_t Room, std::string& OutError) const;
+		// The same as the library reads: waits in poll until bytes are there, then takes what is there
+		// without blocking in recv. The measured readers read so, so that they pay per read what the
+		// library pays: a reader that sleeps inside recv has the kernel do more of the stream's work
+		// on its thread, and reads the same bytes more slowly.
+		ptrdiff_t ReceiveWhenReadable(void* Buffer, size_t Room, std::string& OutError) const;
 		// True when something can be read within Patience.
 		bool WaitReadable(std::chrono::milliseconds Patience) const;
 		void ShutdownSend() const;

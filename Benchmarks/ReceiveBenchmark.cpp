@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "UpdateSender.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -26,7 +27,8 @@ namespace KestovanBench
 			size_t Filled = 0;
 			while (!IsDeliveryDone())
 			{
-				const ptrdiff_t Count = Socket.Receive(Buffer.data() + Filled, Buffer.size() - Filled, OutError);
+				const ptrdiff_t Count =
+					Socket.ReceiveWhenReadable(Buffer.data() + Filled, Buffer.size() - Filled, OutError);
 				if (Count <= 0)
 				{
 					OutError = Count == 0 ? "the sender closed early" : OutError;
@@ -76,7 +78,7 @@ namespace KestovanBench
 			std::vector<uint8_t> Buffer(256 * 1024);
 			for (uint64_t Read = 0; Read < Bytes;)
 			{
-				const ptrdiff_t Count = Socket.Receive(Buffer.data(), Buffer.size(), OutError);
+				const ptrdiff_t Count = Socket.ReceiveWhenReadable(Buffer.data(), Buffer.size(), OutError);
 				if (Count <= 0)
 				{
 					OutError = Count == 0 ? "the sender closed early" : OutError;
@@ -144,11 +146,11 @@ namespace KestovanBench
 	{
 		DescribeReference("library", "the staged KestovanSocket.dll loaded by path (dlopen with local scope), as "
 									 "the plug-in loads it");
-		DescribeReference("raw reader", "our reader of the same frames from the same sender: 256 KiB reads, each "
-										"frame split and decoded in place and the same callback called; no id "
-										"lookup, no UTF-8 check");
-		DescribeReference("raw stream", "the same sender's bytes read and dropped: the loopback's limit, counted in "
-										"frames of the same size");
+		DescribeReference("raw reader", "our reader of the same frames from the same sender: 256 KiB reads after "
+										"poll, as the library reads, each frame split and decoded in place and the "
+										"same callback called; no id lookup, no UTF-8 check");
+		DescribeReference("raw stream", "the same sender's bytes read as the raw reader reads them, and dropped: the "
+										"loopback's limit, counted in frames of the same size");
 		for (const size_t IdCount : {size_t(1), size_t(100), size_t(10000)})
 		{
 			for (const size_t IdBytes : {size_t(2), size_t(16), size_t(36), size_t(256)})
@@ -162,7 +164,9 @@ namespace KestovanBench
 				Figure.References.push_back(
 					{"raw reader", IdBytes <= 36 ? std::optional<FGoal>(FGoal{0.7, true}) : std::nullopt});
 				Figure.References.push_back({"raw stream", std::nullopt});
-				const uint64_t Frames = Settings.Scaled(IdBytes <= 36 ? 2000000 : 1000000);
+				// A few tenths of a second for each reader: a stream of a few hundredths weighs the
+				// connection's start and a shared machine's moments more than the readers.
+				const uint64_t Frames = Settings.Scaled(IdBytes <= 36 ? 10000000 : 2000000);
 				auto Stream = std::make_shared<std::optional<FUpdateStream>>();
 				AddFigure(
 					"receive/ids:" + std::to_string(IdCount) + "/id_bytes:" + std::to_string(IdBytes), Figure,
@@ -172,20 +176,42 @@ namespace KestovanBench
 						{
 							*Stream = MakeUpdateStream(MakeIds(IdCount, IdBytes), Frames);
 						}
-						// The references before and after the library, so that a change of load
-						// during the run weighs on both sides.
-						double Reader[2] = {}, Raw[2] = {}, Library = 0.0;
-						std::string Error;
-						if (!MeasureRaw(**Stream, ERawReader::Parsing, Reader[0], Error) ||
-							!MeasureRaw(**Stream, ERawReader::Bytes, Raw[0], Error) ||
-							!MeasureLibraryReceive(**Stream, Library, Error) ||
-							!MeasureRaw(**Stream, ERawReader::Bytes, Raw[1], Error) ||
-							!MeasureRaw(**Stream, ERawReader::Parsing, Reader[1], Error))
+						// Five turns of each reader, in alternating order (raw reader, raw stream,
+						// library; then the other way round; and so on), and the best turn of each: on
+						// this shared machine the same reader's turns differ by up to half, with the
+						// processors its threads land on and what else runs there, and the best of a few
+						// is the least disturbed, for the subject and the references alike. A slowness of
+						// the library's own shows in every turn.
+						constexpr int Turns = 5;
+						enum EReader
 						{
-							State.SkipWithError(Error.c_str());
-							return;
+							RawReader,
+							RawStream,
+							Library,
+						};
+						double Best[3] = {};
+						std::string Error;
+						for (int Turn = 0; Turn < Turns; ++Turn)
+						{
+							for (int Step = 0; Step < 3; ++Step)
+							{
+								const int Reader = Turn % 2 == 0 ? Step : 2 - Step;
+								double Measured = 0.0;
+								const bool bMeasured =
+									Reader == Library
+										? MeasureLibraryReceive(**Stream, Measured, Error)
+										: MeasureRaw(**Stream,
+													 Reader == RawReader ? ERawReader::Parsing : ERawReader::Bytes,
+													 Measured, Error);
+								if (!bMeasured)
+								{
+									State.SkipWithError(Error.c_str());
+									return;
+								}
+								Best[Reader] = std::max(Best[Reader], Measured);
+							}
 						}
-						SetMeasured(State, Library, {(Reader[0] + Reader[1]) / 2.0, (Raw[0] + Raw[1]) / 2.0});
+						SetMeasured(State, Best[Library], {Best[RawReader], Best[RawStream]});
 					},
 					Settings.Runs);
 			}

@@ -397,8 +397,6 @@ namespace Kestovan
 
 	void FClient::ApplyCallbackChanges()
 	{
-		// Entries move when the table changes.
-		LastFound = nullptr;
 		std::vector<FCallbackChange> Changes;
 		{
 			std::lock_guard<std::mutex> Lock(Mutex);
@@ -408,7 +406,7 @@ namespace Kestovan
 				bRebuildCallbacks = false;
 				CallbackChanges.clear();
 				Callbacks.Clear();
-				// In the order the subscriptions were made, as updates tend to come (see FindFrom).
+				// In the order the subscriptions were made, as updates tend to come (see FindNear).
 				std::vector<std::pair<uint64_t, std::pair<const std::string*, const FKept*>>> Kept;
 				Kept.reserve(Cameras.size() + Models.size());
 				for (const FKeptMap* Kind : {&Cameras, &Models})
@@ -691,9 +689,19 @@ namespace Kestovan
 		// A listener that accepts and never answers must not hold the thread: without a welcome in
 		// time the attempt counts as refused.
 		const auto WelcomeBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(WelcomeTimeoutMs);
-		// Not a std::function: the connection's loop over a read's frames calls it straight.
-		const auto Handler = [&](const FFrameView& Frame, FConnectionEnd& OutEnd)
-		{ return Dispatch(Frame, Session, OutEnd); };
+		// Not a std::function: the connection's loop over a read's frames calls it straight, updates
+		// straight from its buffer.
+		struct FHandler
+		{
+			FClient& Client;
+			FSession& Session;
+			EUpdateVerdict operator()(const FUpdateView& Update) const { return Client.Deliver(Update, Session); }
+			EFrameVerdict operator()(const FFrameView& Frame, FConnectionEnd& OutEnd) const
+			{
+				return Client.Dispatch(Frame, Session, OutEnd);
+			}
+		};
+		const FHandler Handler{*this, Session};
 
 		for (;;)
 		{
@@ -790,40 +798,51 @@ namespace Kestovan
 		}
 	}
 
-	inline EFrameVerdict FClient::Dispatch(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd)
+	inline EUpdateVerdict FClient::Deliver(const FUpdateView& Update, const FSession& Session)
 	{
-		// The stream's bulk first, with nothing built or logged: an update under a kept id.
-		if (Session.bAccepted && (Frame.Type == EFrameType::CameraUpdate || Frame.Type == EFrameType::ModelUpdate))
+		// The stream's bulk, with nothing built or logged: an update under a kept id with a callback
+		// of its kind. Anything else (before the welcome, an id without one) Dispatch handles and logs.
+		if (!Session.bAccepted)
 		{
-			RefreshCallbacks();
-			// The reader hashed the id while it checked it, or found it the last update's.
-			const FCallbacks* Found =
-				Frame.bIdAsBefore && LastFound ? LastFound : Callbacks.FindFrom(Frame.Text1, Frame.IdHash, NextGuess);
-			LastFound = Found;
-			if (Found)
-			{
-				const auto& V = Frame.Numbers;
-				// The reader ended the id in place (see FFrameView).
-				const char* Id = Frame.Text1.data();
-				if (Frame.Type == EFrameType::CameraUpdate && Found->Camera)
-				{
-					Found->Camera(Id, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10], V[11], V[12]);
-					return bStopRequested.load() ? EFrameVerdict::Pause : EFrameVerdict::Continue;
-				}
-				if (Frame.Type == EFrameType::ModelUpdate && Found->Model)
-				{
-					Found->Model(Id, Frame.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10],
-								 V[11]);
-					return bStopRequested.load() ? EFrameVerdict::Pause : EFrameVerdict::Continue;
-				}
-			}
+			return EUpdateVerdict::Decline;
 		}
-		return DispatchOther(Frame, Session, OutEnd);
+		RefreshCallbacks();
+		// Found, the id is the bytes of a kept one, which is valid text: its check is done.
+		const FCallbacks* Found = Callbacks.FindNear(Update.Id, Update.IdHead, NextGuess);
+		if (!Found)
+		{
+			return EUpdateVerdict::Decline;
+		}
+		const char* Id = Update.Id.data();
+		if (Update.Type == EFrameType::CameraUpdate)
+		{
+			const KestovanCameraCallback Callback = Found->Camera;
+			if (!Callback)
+			{
+				return EUpdateVerdict::Decline;
+			}
+			float V[13];
+			Update.TakeCamera(V);
+			Callback(Id, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10], V[11], V[12]);
+		}
+		else
+		{
+			const KestovanModelCallback Callback = Found->Model;
+			if (!Callback)
+			{
+				return EUpdateVerdict::Decline;
+			}
+			int32_t Visible = 0;
+			float V[12];
+			Update.TakeModel(Visible, V);
+			Callback(Id, Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10], V[11]);
+		}
+		// Asked to stop from a callback: nothing more of this connection is delivered.
+		return bStopRequested.load() ? EUpdateVerdict::Pause : EUpdateVerdict::Continue;
 	}
 
-	EFrameVerdict FClient::DispatchOther(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd)
+	EFrameVerdict FClient::Dispatch(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd)
 	{
-		LastFound = nullptr;
 		auto Violation = [&](const std::string& Reason)
 		{
 			OutEnd.Reason = "protocol error: " + Reason + "; closing the connection";

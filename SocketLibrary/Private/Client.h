@@ -102,19 +102,21 @@ namespace Kestovan
 		};
 		ESessionEnd RunSession(Platform::FSocket& Socket, uint16_t Port, const std::string& Section,
 							   const std::string& Project, bool& bOutWasAccepted);
-		// Handles one frame from the controller on the library thread; runs the callbacks. Inlined into
-		// the connection's loop over a read's frames: it runs for every update.
+		// Delivers an update of the stream's bulk straight from the reader's buffer, on the library
+		// thread, or declines it (then Dispatch gets it decoded with every check). Inlined into the
+		// connection's loop over a read's frames: it runs for every update.
 #if defined(__GNUC__)
 		__attribute__((always_inline))
 #endif
-		inline EFrameVerdict
-		Dispatch(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd);
-		// Every frame but an update that is delivered: kept apart, so that the frequent case stays light.
+		inline EUpdateVerdict
+		Deliver(const FUpdateView& Update, const FSession& Session);
+		// Handles one frame from the controller on the library thread, every kind but an update that
+		// Deliver took; runs the callbacks. Kept apart, so that the frequent case stays light.
 #if defined(__GNUC__)
 		__attribute__((noinline))
 #endif
 		EFrameVerdict
-		DispatchOther(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd);
+		Dispatch(const FFrameView& Frame, FSession& Session, FConnectionEnd& OutEnd);
 		// Brings the library thread's table of callbacks up to date with the kept subscriptions.
 		void RefreshCallbacks()
 		{
@@ -190,12 +192,10 @@ namespace Kestovan
 			KestovanCameraCallback Camera = nullptr;
 			KestovanModelCallback Model = nullptr;
 		};
+		// Every id in it came through the exports, which take only valid text: an update's id found
+		// here needs no check of its own.
 		TIdTable<FCallbacks> Callbacks;
-		// Where the last update's id was found (or null): the next update under the same id (the reader
-		// says so) is delivered without looking it up again. Forgotten whenever Callbacks changes and
-		// at every frame but a delivered update.
-		const FCallbacks* LastFound = nullptr;
-		// The entry of Callbacks tried first for the next update's id (see TIdTable::FindFrom).
+		// Where Callbacks is looked at first for the next update's id (see TIdTable::FindNear).
 		size_t NextGuess = 0;
 
 		std::atomic<KestovanConnectionCallback> OnConnect{nullptr};

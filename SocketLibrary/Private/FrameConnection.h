@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Kestovan
@@ -81,7 +82,9 @@ namespace Kestovan
 		//
 		// Handler is any callable of FHandler's shape. It is called straight, not through a
 		// std::function: a receiver whose frames come by the million per second pays no indirect call
-		// for each, and its handler is inlined into the loop over a read's frames.
+		// for each, and its handler is inlined into the loop over a read's frames. A handler that can
+		// also be called with an FUpdateView, returning an EUpdateVerdict, gets the stream's updates
+		// that way, straight from the buffer (see FFrameReader::ForEachFrame).
 		template <typename FOnFrame>
 		std::optional<FConnectionEnd> Pump(Platform::FWaker* Waker, int TimeoutMs, const FOnFrame& Handler,
 										   bool& bOutWoken,
@@ -148,12 +151,29 @@ namespace Kestovan
 					return std::nullopt;
 				}
 				EFrameVerdict Verdict = EFrameVerdict::Continue;
-				const EDecodeStatus Status = Reader.ForEachFrame(Frame, Error,
-																 [&](const FFrameView& Decoded)
-																 {
-																	 Verdict = Handler(Decoded, Ended);
-																	 return Verdict == EFrameVerdict::Continue;
-																 });
+				const auto OnFrame = [&](const FFrameView& Decoded)
+				{
+					Verdict = Handler(Decoded, Ended);
+					return Verdict == EFrameVerdict::Continue;
+				};
+				EDecodeStatus Status = EDecodeStatus::NeedMore;
+				if constexpr (std::is_invocable_r_v<EUpdateVerdict, const FOnFrame&, const FUpdateView&>)
+				{
+					Status = Reader.ForEachFrame(Frame, Error, OnFrame,
+												 [&](const FUpdateView& Update)
+												 {
+													 const EUpdateVerdict Taken = Handler(Update);
+													 if (Taken == EUpdateVerdict::Pause)
+													 {
+														 Verdict = EFrameVerdict::Pause;
+													 }
+													 return Taken;
+												 });
+				}
+				else
+				{
+					Status = Reader.ForEachFrame(Frame, Error, OnFrame);
+				}
 				if (Status == EDecodeStatus::Error)
 				{
 					return FConnectionEnd{EConnectionEnd::BadFrame, Error};

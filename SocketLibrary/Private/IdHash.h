@@ -59,6 +59,31 @@ namespace Kestovan::IdHash
 		return Size == 1 ? uint64_t(uint8_t(Data[0])) : 0;
 	}
 
+	// The first 8 bytes of a text (all of a shorter one, the bytes above it 0) as one word: what
+	// TIdTable compares before the rest of an id.
+	inline uint64_t Head(std::string_view Text)
+	{
+		uint64_t Word = 0;
+		std::memcpy(&Word, Text.data(), Text.size() < 8 ? Text.size() : 8);
+		return Word;
+	}
+
+	// The same, read as one word without a branch on the size: at least 8 bytes must be readable at
+	// Data (an update's id is followed by its numbers).
+	inline uint64_t HeadOfPadded(const char* Data, size_t Size)
+	{
+		const uint64_t Word = Detail::Load<uint64_t>(Data);
+		if (Size >= 8)
+		{
+			return Word;
+		}
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+		return Size == 0 ? 0 : Word >> (64 - Size * 8) << (64 - Size * 8);
+#else
+		return Word & ((uint64_t(1) << (Size * 8)) - 1);
+#endif
+	}
+
 	// Whether Size bytes at A and B are the same: inline and stopping at the first difference, a
 	// word (or 16 bytes) at a time, since for an id of a few words a call to memcmp costs more than
 	// the comparing. The last piece overlaps the one before.

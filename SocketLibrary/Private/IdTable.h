@@ -10,6 +10,7 @@
 
 #include "IdHash.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,23 +34,37 @@ namespace Kestovan
 			return Slot == NoSlot ? nullptr : &Entries[IndexIn(Slots[Slot])].Value;
 		}
 
-		// The same, trying first the entry after the one found last (InOutCursor, which the caller
-		// keeps; any value will do, 0 to begin): updates tend to come in the order their subscriptions
-		// were made (a controller sends a tick's moves object by object), and that entry is then found
-		// without touching the probed array, whose slots lie anywhere in memory. Only a guess, checked
-		// like any other candidate.
-		const FValue* FindFrom(std::string_view Id, uint64_t Hash, size_t& InOutCursor) const
+		// The same, trying first the entry found last and the one after it (InOutCursor, which the
+		// caller keeps: one past the entry found last; any value will do, 0 to begin). Updates tend to
+		// come in the order their subscriptions were made (a controller sends a tick's moves object by
+		// object, often more than one under an id), and such an id is then found without hashing it
+		// or touching the probed array, whose slots lie anywhere in memory. Only guesses, each
+		// compared in full like any other candidate.
+		const FValue* FindNear(std::string_view Id, size_t& InOutCursor) const
 		{
-			if (InOutCursor < Entries.size())
+			return FindNear(Id, IdHash::Head(Id), InOutCursor);
+		}
+
+		// The same, with Id's head already taken (IdHash::Head(Id), e.g. IdHash::HeadOfPadded's).
+		const FValue* FindNear(std::string_view Id, uint64_t Head, size_t& InOutCursor) const
+		{
+			const size_t Count = Entries.size();
+			const size_t Last = InOutCursor - 1;
+			if (Last < Count && Holds(Entries[Last], Id, Head))
 			{
-				const FEntry& Guess = Entries[InOutCursor];
-				if (Guess.KeySize == Id.size() && Equal(Keys.data() + Guess.KeyAt, Id.data(), Id.size()))
-				{
-					++InOutCursor;
-					return &Guess.Value;
-				}
+				return &Entries[Last].Value;
 			}
-			const size_t Slot = FindSlot(Id, Hash);
+			if (InOutCursor < Count && Holds(Entries[InOutCursor], Id, Head))
+			{
+				// The ids that come next are likely the entries after it, whose keys follow its own:
+				// fetched ahead, so that a table larger than the cache costs no wait for either.
+				const FEntry& Found = Entries[InOutCursor];
+				Prefetch(&Entries[std::min(InOutCursor + PrefetchEntries, Count - 1)]);
+				Prefetch(Keys.data() + std::min(size_t(Found.KeyAt) + PrefetchBytes, Keys.size() - 1));
+				++InOutCursor;
+				return &Found.Value;
+			}
+			const size_t Slot = FindSlot(Id, HashOf(Id));
 			if (Slot == NoSlot)
 			{
 				return nullptr;
@@ -72,7 +87,7 @@ namespace Kestovan
 			{
 				Rehash(Slots.empty() ? 16 : 2 * Slots.size());
 			}
-			Entries.push_back(FEntry{uint32_t(Keys.size()), uint32_t(Id.size()), FValue{}, Hash});
+			Entries.push_back(FEntry{IdHash::Head(Id), uint32_t(Keys.size()), uint32_t(Id.size()), FValue{}});
 			Keys.append(Id.data(), Id.size());
 			Place(Hash, Entries.size() - 1);
 			return Entries.back().Value;
@@ -92,7 +107,7 @@ namespace Kestovan
 			// short at it: one may move when its home does not lie in (Hole, Next], cyclically.
 			for (size_t Next = (Hole + 1) & Mask; Slots[Next] != 0; Next = (Next + 1) & Mask)
 			{
-				const size_t Home = size_t(Entries[IndexIn(Slots[Next])].Hash) & Mask;
+				const size_t Home = size_t(HashOf(KeyOf(Entries[IndexIn(Slots[Next])]))) & Mask;
 				const bool bStays = Hole <= Next ? (Hole < Home && Home <= Next) : (Hole < Home || Home <= Next);
 				if (!bStays)
 				{
@@ -106,7 +121,7 @@ namespace Kestovan
 			const size_t Last = Entries.size() - 1;
 			if (Index != Last)
 			{
-				const uint64_t LastHash = Entries[Last].Hash;
+				const uint64_t LastHash = HashOf(KeyOf(Entries[Last]));
 				size_t At = size_t(LastHash) & Mask;
 				while (IndexIn(Slots[At]) != Last)
 				{
@@ -138,19 +153,40 @@ namespace Kestovan
 	private:
 		// Keys lie one after the other in Keys, in the order they were added, as the updates that
 		// name them usually come: no key of its own on the heap.
+		// Head holds a key of up to 8 bytes whole (IdHash::Head), so that a short id is compared without
+		// touching Keys; a longer one's first 8 bytes. The hash is taken again from the key where it
+		// is needed (erasing, growing), which is seldom.
 		struct FEntry
 		{
+			uint64_t Head;
 			uint32_t KeyAt;
 			uint32_t KeySize;
 			FValue Value;
-			uint64_t Hash;
 		};
 
 		static constexpr size_t NoSlot = ~size_t(0);
+		// How far FindNear fetches ahead: a few hundred bytes of each array.
+		static constexpr size_t PrefetchBytes = 256;
+		static constexpr size_t PrefetchEntries = PrefetchBytes / sizeof(FEntry) + 1;
+
+		static void Prefetch(const void* Address)
+		{
+#if defined(__GNUC__)
+			__builtin_prefetch(Address);
+#else
+			static_cast<void>(Address);
+#endif
+		}
 
 		// A slot: the hash's upper half as a tag, the entry's index plus one below it; 0 is empty.
-		static uint64_t SlotOf(uint64_t Hash, size_t Index) { return (Hash & ~0xFFFFFFFFull) | uint64_t(Index + 1); }
-		static size_t IndexIn(uint64_t Slot) { return size_t(Slot & 0xFFFFFFFFull) - 1; }
+		static uint64_t SlotOf(uint64_t Hash, size_t Index)
+		{
+			return (Hash & ~0xFFFFFFFFull) | uint64_t(Index + 1);
+		}
+		static size_t IndexIn(uint64_t Slot)
+		{
+			return size_t(Slot & 0xFFFFFFFFull) - 1;
+		}
 
 		size_t FindSlot(std::string_view Id, uint64_t Hash) const
 		{
@@ -159,6 +195,7 @@ namespace Kestovan
 				return NoSlot;
 			}
 			const uint64_t Tag = Hash & ~0xFFFFFFFFull;
+			const uint64_t Head = IdHash::Head(Id);
 			for (size_t At = size_t(Hash) & Mask;; At = (At + 1) & Mask)
 			{
 				const uint64_t Slot = Slots[At];
@@ -168,8 +205,7 @@ namespace Kestovan
 				}
 				if ((Slot & ~0xFFFFFFFFull) == Tag)
 				{
-					const FEntry& Entry = Entries[IndexIn(Slot)];
-					if (Entry.KeySize == Id.size() && Equal(Keys.data() + Entry.KeyAt, Id.data(), Id.size()))
+					if (Holds(Entries[IndexIn(Slot)], Id, Head))
 					{
 						return At;
 					}
@@ -177,7 +213,18 @@ namespace Kestovan
 			}
 		}
 
-		static bool Equal(const char* A, const char* B, size_t Size) { return IdHash::Equal(A, B, Size); }
+		std::string_view KeyOf(const FEntry& Entry) const
+		{
+			return std::string_view(Keys.data() + Entry.KeyAt, Entry.KeySize);
+		}
+
+		bool Holds(const FEntry& Entry, std::string_view Id, uint64_t Head) const
+		{
+			// A head holds every byte of a text of up to 8 bytes, so for one of a given size equal heads
+			// are equal texts; of a longer one, the rest is compared.
+			return Entry.KeySize == Id.size() && Entry.Head == Head &&
+				   (Id.size() <= 8 || IdHash::Equal(Keys.data() + Entry.KeyAt + 8, Id.data() + 8, Id.size() - 8));
+		}
 
 		void Place(uint64_t Hash, size_t Index)
 		{
@@ -195,7 +242,7 @@ namespace Kestovan
 			Mask = SlotCount - 1;
 			for (size_t Index = 0; Index < Entries.size(); ++Index)
 			{
-				Place(Entries[Index].Hash, Index);
+				Place(HashOf(KeyOf(Entries[Index])), Index);
 			}
 		}
 

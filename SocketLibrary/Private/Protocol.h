@@ -179,6 +179,44 @@ namespace Kestovan
 	EDecodeStatus DecodeFrameView(const uint8_t* Data, size_t Size, FFrameView& OutFrame, size_t& OutConsumed,
 								  std::string& OutError);
 
+	// A camera or model update as the stream's bulk carries it, still in the reader's buffer: the
+	// frame is checked as a frame (its length, its id's length, where the numbers lie) but its id not
+	// yet as text. A handler that knows the id among texts it checked before may deliver it; any
+	// other it declines, and the reader then decodes the frame with every check (see ForEachFrame).
+	struct FUpdateView
+	{
+		EFrameType Type = EFrameType::CameraUpdate;
+		std::string_view Id;
+		// IdHash::Head(Id), taken in one read.
+		uint64_t IdHead = 0;
+		// The numbers' bytes, right after the id: a camera's 13 floats, or a model's visibility and
+		// 12 floats, little-endian.
+		uint8_t* Numbers = nullptr;
+
+		// Copy out the numbers, then end the id in place with a null byte over the first of them, so
+		// that Id.data() is a C string. Only for an update that is delivered: a declined one is
+		// decoded again from its bytes.
+		void TakeCamera(float (&OutValues)[13]) const
+		{
+			std::memcpy(OutValues, Numbers, sizeof(OutValues));
+			Numbers[0] = 0;
+		}
+		void TakeModel(int32_t& OutVisible, float (&OutValues)[12]) const
+		{
+			std::memcpy(&OutVisible, Numbers, 4);
+			std::memcpy(OutValues, Numbers + 4, sizeof(OutValues));
+			Numbers[0] = 0;
+		}
+	};
+
+	// What an update handler did with an FUpdateView.
+	enum class EUpdateVerdict
+	{
+		Continue, // delivered; go on
+		Pause,	  // delivered; stop reading for now
+		Decline,  // not delivered: the frame is decoded with every check and handed to OnFrame
+	};
+
 	// Collects bytes from a stream and hands out whole frames, decoded in place. Its buffer has a
 	// fixed size, allocated once: a read fills what is free of it, and the part of a frame left at
 	// its end moves to its front, so there is always room for one whole frame.
@@ -224,6 +262,49 @@ namespace Kestovan
 				}
 			}
 		}
+		// The same, with the stream's bulk handed to OnUpdate (a callable taking an FUpdateView and
+		// returning an EUpdateVerdict) straight from the buffer: one check of the buffer's bounds and
+		// the frame's shape per update, no view filled and no numbers copied. What OnUpdate declines,
+		// and every other frame, goes to OnFrame decoded with every check, as above.
+		template <typename FOnFrame, typename FOnUpdate>
+		EDecodeStatus ForEachFrame(FFrameView& Frame, std::string& OutError, const FOnFrame& OnFrame,
+								   const FOnUpdate& OnUpdate)
+		{
+			uint8_t* const Data = Buffer.data();
+			const size_t End = Filled;
+			size_t At = Start;
+			for (;;)
+			{
+				FUpdateView Update;
+				size_t Next = 0;
+				if (UpdateAt(Data, At, End, Update, Next))
+				{
+					const EUpdateVerdict Verdict = OnUpdate(static_cast<const FUpdateView&>(Update));
+					if (Verdict != EUpdateVerdict::Decline)
+					{
+						At = Next;
+						if (Verdict == EUpdateVerdict::Pause)
+						{
+							Start = At;
+							return EDecodeStatus::Frame;
+						}
+						continue;
+					}
+				}
+				Start = At;
+				const EDecodeStatus Status = NextChecked(Frame, OutError);
+				if (Status != EDecodeStatus::Frame)
+				{
+					return Status;
+				}
+				At = Start;
+				if (!OnFrame(static_cast<const FFrameView&>(Frame)))
+				{
+					return EDecodeStatus::Frame;
+				}
+			}
+		}
+
 		EDecodeStatus Next(FFrame& OutFrame, std::string& OutError);
 
 		// True when part of a frame is waiting (the stream ended inside a frame).
@@ -269,6 +350,39 @@ namespace Kestovan
 			Header[FrameHeaderBytes + 1 + 2 + OutFrame.Text1.size()] = 0;
 			At += FrameHeaderBytes + Length;
 			Start = At;
+			return true;
+		}
+		// Whether a whole update of the right shape starts at At: its length is that of its id and
+		// numbers, and the id no longer than a text may be (which bounds the frame). Next is where the
+		// frame after it starts. Anything else is left to the checked decoder, which names the fault.
+		static bool UpdateAt(uint8_t* Data, size_t At, size_t End, FUpdateView& OutUpdate, size_t& OutNext)
+		{
+			// Type byte, id length and a camera's 13 numbers or a model's visibility and 12.
+			constexpr size_t FixedBytes = 1 + 2 + 13 * 4;
+			static_assert(FixedBytes + MaxTextBytes <= MaxFrameBytes, "a frame of this shape is within the limit");
+			const size_t Left = End - At;
+			if (Left < FrameHeaderBytes + FixedBytes)
+			{
+				return false;
+			}
+			uint8_t* const Header = Data + At;
+			uint32_t Length = 0;
+			std::memcpy(&Length, Header, 4);
+			const uint8_t Type = Header[FrameHeaderBytes];
+			const size_t IdBytes = size_t(Header[FrameHeaderBytes + 1]) | (size_t(Header[FrameHeaderBytes + 2]) << 8);
+			static_assert((uint8_t(EFrameType::CameraUpdate) | 1) == uint8_t(EFrameType::ModelUpdate),
+						  "the two update types differ in their lowest bit only");
+			if ((Type | 1) != uint8_t(EFrameType::ModelUpdate) || IdBytes > MaxTextBytes ||
+				Length != FixedBytes + IdBytes || Left - FrameHeaderBytes < Length)
+			{
+				return false;
+			}
+			OutUpdate.Type = EFrameType(Type);
+			OutUpdate.Id = std::string_view(reinterpret_cast<const char*>(Header + FrameHeaderBytes + 3), IdBytes);
+			// The numbers follow the id, so a word can be read at its start whatever its length.
+			OutUpdate.IdHead = IdHash::HeadOfPadded(OutUpdate.Id.data(), IdBytes);
+			OutUpdate.Numbers = Header + FrameHeaderBytes + 3 + IdBytes;
+			OutNext = At + FrameHeaderBytes + Length;
 			return true;
 		}
 		EDecodeStatus NextChecked(FFrameView& OutFrame, std::string& OutError);

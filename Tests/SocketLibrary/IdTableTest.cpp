@@ -83,6 +83,8 @@ TEST(IdTableTest, TheHashTakenWhileCheckingIsTheTablesAndRefusesEveryNonAsciiByt
 		uint64_t Hash = 0;
 		ASSERT_TRUE(IdHash::OfAscii(Id, Hash));
 		EXPECT_EQ(Hash, TIdTable<int>::HashOf(Id));
+		// The head read as one word past a short id's end is the id's own.
+		EXPECT_EQ(IdHash::HeadOfPadded(Id.data(), Size), IdHash::Head(Id));
 		for (size_t At = 0; At < Size; ++At)
 		{
 			for (const char Fault : {'\0', char(0x80), char(0xC3), char(0xFF)})
@@ -96,5 +98,49 @@ TEST(IdTableTest, TheHashTakenWhileCheckingIsTheTablesAndRefusesEveryNonAsciiByt
 			}
 		}
 		EXPECT_TRUE(IdHash::Equal(std::string(Id).data(), Id.data(), Size));
+	}
+}
+
+TEST(IdTableTest, FindNearFindsWhatFindFindsWhateverTheCursorSays)
+{
+	// The cursor is only a guess: in the order the ids were added, repeated, backwards, at random,
+	// for ids nobody kept, from a cursor past the end, and after erasures moved the entries, a lookup
+	// near it finds exactly what a plain lookup does.
+	TIdTable<int> Table;
+	std::vector<std::string> Ids;
+	for (int Index = 0; Index < 200; ++Index)
+	{
+		Ids.push_back((Index % 2 ? "Camera-" : "M") + std::to_string(Index));
+		Table.Set(Ids.back(), Index);
+	}
+	std::vector<std::string> Asked;
+	for (const std::string& Id : Ids)
+	{
+		Asked.push_back(Id);
+		Asked.push_back(Id);
+	}
+	Asked.insert(Asked.end(), Ids.rbegin(), Ids.rend());
+	std::mt19937 Random{7};
+	for (int Step = 0; Step < 400; ++Step)
+	{
+		Asked.push_back(Step % 5 == 0 ? "Unknown-" + std::to_string(Step) : Ids[Random() % Ids.size()]);
+	}
+	// A prefix and a longer id of the one found last are other ids.
+	Asked.insert(Asked.end(), {"Camera-1", "Camera-", "Camera-11", "", "Camera-1"});
+	for (const size_t Start : {size_t(0), size_t(57), size_t(200), ~size_t(0)})
+	{
+		size_t Cursor = Start;
+		for (int Round = 0; Round < 2; ++Round)
+		{
+			for (const std::string& Id : Asked)
+			{
+				SCOPED_TRACE(Id);
+				ASSERT_EQ(Table.FindNear(Id, Cursor), Table.Find(Id));
+			}
+			for (int Index = 0; Index < 200; Index += 3)
+			{
+				Table.Erase(Ids[size_t(Index)]);
+			}
+		}
 	}
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -277,6 +278,106 @@ TEST(ProtocolTest, ReaderHashesEachUpdatesIdAndTellsWhenItRepeatsTheOneBefore)
 	EXPECT_EQ(Ended, EDecodeStatus::Error);
 	EXPECT_EQ(Error, "camera frame: id is not valid UTF-8 text");
 	EXPECT_EQ(AsBefore, (std::vector<bool>{false, false}));
+}
+
+TEST(ProtocolTest, ReaderHandsUpdatesOverFromItsBufferAndDecodesDeclinedOnesWithEveryCheck)
+{
+	// The update path's contract: a delivered update's numbers are the ones sent and its id ends in
+	// place; a declined one (whose id nobody checked yet) reaches the checked decoder with its bytes
+	// untouched, and a fault in it is named there; a frame of any other shape never reaches the update
+	// path.
+	std::array<float, 13> CameraValues{};
+	std::array<float, 12> ModelValues{};
+	for (size_t I = 0; I < 13; ++I)
+	{
+		CameraValues[I] = float(I) + 1.1f; // no zero byte at the start, so a byte ended early shows
+		ModelValues[I % 12] = -float(I) - 0.5f;
+	}
+	std::vector<uint8_t> Stream;
+	EncodeCameraUpdate(Stream, "Cam", CameraValues);
+	EncodeModelUpdate(Stream, "Mod", -7, ModelValues);
+	EncodeCameraUpdate(Stream, "Declined", CameraValues);
+	EncodeModelUpdate(Stream, "Paused", 1, ModelValues);
+	EncodeGoodbye(Stream);
+	std::vector<uint8_t> Longer; // one byte after the numbers: not an update's shape
+	EncodeCameraUpdate(Longer, "Cam", CameraValues);
+	Longer[0] += 1;
+	Longer.push_back(0);
+	std::vector<uint8_t> Broken; // of an update's shape, its id not UTF-8
+	EncodeCameraUpdate(Broken, "Cab", CameraValues);
+	Broken[FrameHeaderBytes + 1 + 2 + 2] = 0xFF;
+
+	FFrameReader Reader;
+	auto Feed = [&](const std::vector<uint8_t>& Bytes)
+	{
+		size_t Room = 0;
+		uint8_t* Space = Reader.WritableSpace(Room);
+		ASSERT_GE(Room, Bytes.size());
+		std::copy(Bytes.begin(), Bytes.end(), Space);
+		Reader.Commit(Bytes.size());
+	};
+	std::vector<std::string> Updates;
+	std::vector<std::string> Frames;
+	FFrameView Frame;
+	std::string Error;
+	auto OnFrame = [&](const FFrameView& Decoded)
+	{
+		Frames.push_back(std::string(FrameTypeName(Decoded.Type)) + " " + std::string(Decoded.Text1));
+		if (Decoded.Type == EFrameType::CameraUpdate)
+		{
+			for (size_t I = 0; I < 13; ++I)
+			{
+				EXPECT_EQ(Decoded.Numbers[I], CameraValues[I]) << I;
+			}
+		}
+		return true;
+	};
+	auto OnUpdate = [&](const FUpdateView& Update)
+	{
+		Updates.emplace_back(Update.Id);
+		EXPECT_EQ(Update.IdHead, IdHash::Head(Update.Id));
+		if (Update.Id == "Declined" || Update.Id == "Ca\xFF")
+		{
+			return EUpdateVerdict::Decline;
+		}
+		if (Update.Type == EFrameType::CameraUpdate)
+		{
+			float V[13];
+			Update.TakeCamera(V);
+			EXPECT_TRUE(std::equal(V, V + 13, CameraValues.begin()));
+		}
+		else
+		{
+			int32_t Visible = 0;
+			float V[12];
+			Update.TakeModel(Visible, V);
+			EXPECT_EQ(Visible, Update.Id == "Mod" ? -7 : 1);
+			EXPECT_TRUE(std::equal(V, V + 12, ModelValues.begin()));
+		}
+		EXPECT_EQ(Update.Id.data()[Update.Id.size()], '\0');
+		return Update.Id == "Paused" ? EUpdateVerdict::Pause : EUpdateVerdict::Continue;
+	};
+	Feed(Stream);
+	EXPECT_EQ(Reader.ForEachFrame(Frame, Error, OnFrame, OnUpdate), EDecodeStatus::Frame);
+	EXPECT_EQ(Updates, (std::vector<std::string>{"Cam", "Mod", "Declined", "Paused"}));
+	EXPECT_EQ(Frames, (std::vector<std::string>{"camera Declined"}));
+	EXPECT_EQ(Reader.ForEachFrame(Frame, Error, OnFrame, OnUpdate), EDecodeStatus::NeedMore) << Error;
+	EXPECT_EQ(Frames, (std::vector<std::string>{"camera Declined", "goodbye "}));
+
+	Updates.clear();
+	Feed(Longer);
+	EXPECT_EQ(Reader.ForEachFrame(Frame, Error, OnFrame, OnUpdate), EDecodeStatus::Error);
+	EXPECT_EQ(Error, "camera frame: 1 bytes after the last field");
+	EXPECT_TRUE(Updates.empty());
+
+	FFrameReader Again;
+	size_t Room = 0;
+	uint8_t* Space = Again.WritableSpace(Room);
+	std::copy(Broken.begin(), Broken.end(), Space);
+	Again.Commit(Broken.size());
+	EXPECT_EQ(Again.ForEachFrame(Frame, Error, OnFrame, OnUpdate), EDecodeStatus::Error);
+	EXPECT_EQ(Error, "camera frame: id is not valid UTF-8 text");
+	EXPECT_EQ(Updates, (std::vector<std::string>{"Ca\xFF"}));
 }
 
 TEST(ProtocolTest, AcceptsOnlyBoundedUtf8TextWithoutNullBytes)
