@@ -145,43 +145,4 @@ namespace Kestovan::IdHash
 		}
 		return Detail::Finish(Hash);
 	}
-
-	// Of(Id) into OutHash when every byte of Id is 01 to 7F (ASCII but the null), read in the same
-	// words; false otherwise (OutHash then meaningless). Such an id is valid wire text.
-	inline bool OfAscii(std::string_view Id, uint64_t& OutHash)
-	{
-		using Detail::Load;
-		constexpr uint64_t Ones = 0x0101010101010101ull;
-		constexpr uint64_t HighBits = 0x8080808080808080ull;
-		// A byte is 00 (the subtraction borrows into its high bit) or above 7F (its own high bit);
-		// a borrow only runs upwards, so the lowest such byte always shows.
-		auto Faults = [](uint64_t Word) { return (Word - Ones) | Word; };
-		const size_t Size = Id.size();
-		const char* Data = Id.data();
-		uint64_t Hash = Detail::Seed(Size);
-		uint64_t Bad = 0;
-		if (Size >= 8)
-		{
-			for (size_t At = 0; At + 8 < Size; At += 8)
-			{
-				const uint64_t Word = Load<uint64_t>(Data + At);
-				Bad |= Faults(Word);
-				Detail::Mix(Hash, Word);
-			}
-			const uint64_t Last = Load<uint64_t>(Data + Size - 8);
-			Bad |= Faults(Last);
-			Detail::Mix(Hash, Last);
-			Bad &= HighBits;
-		}
-		else
-		{
-			const uint64_t Word = ShortWord(Data, Size);
-			// Only the bytes that hold the text's (the zeros above a short one are no fault).
-			const uint64_t Held = Size >= 4 ? ~0ull : Size >= 2 ? 0xFFFFFFFFull : Size == 1 ? 0xFFull : 0;
-			Bad = Faults(Word) & HighBits & Held;
-			Detail::Mix(Hash, Word);
-		}
-		OutHash = Detail::Finish(Hash);
-		return Bad == 0;
-	}
 } // namespace Kestovan::IdHash

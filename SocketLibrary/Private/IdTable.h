@@ -25,12 +25,9 @@ namespace Kestovan
 	{
 	public:
 		// The value under Id, or null.
-		const FValue* Find(std::string_view Id) const { return Find(Id, HashOf(Id)); }
-
-		// The same, with Id's hash already taken (HashOf(Id), e.g. IdHash::OfAscii's).
-		const FValue* Find(std::string_view Id, uint64_t Hash) const
+		const FValue* Find(std::string_view Id) const
 		{
-			const size_t Slot = FindSlot(Id, Hash);
+			const size_t Slot = FindSlot(Id, HashOf(Id));
 			return Slot == NoSlot ? nullptr : &Entries[IndexIn(Slots[Slot])].Value;
 		}
 

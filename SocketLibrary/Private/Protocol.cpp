@@ -445,15 +445,12 @@ namespace Kestovan
 			OutFrame.Text2 = {};
 			OutFrame.Visible = 0;
 			OutFrame.Numbers = {};
-			OutFrame.IdHash = 0;
-			OutFrame.bIdAsBefore = false;
 			FPayload Checked(Payload, PayloadBytes);
 			if (!DecodePayload(Checked, OutFrame))
 			{
 				OutError = std::string(FrameTypeName(OutFrame.Type)) + " frame: " + Checked.Error();
 				return EDecodeStatus::Error;
 			}
-			OutFrame.IdHash = bUpdate ? IdHash::Of(OutFrame.Text1) : 0;
 		}
 		OutConsumed = FrameHeaderBytes + Length;
 		return EDecodeStatus::Frame;
@@ -473,7 +470,6 @@ namespace Kestovan
 
 	uint8_t* FFrameReader::WritableSpace(size_t& OutSize)
 	{
-		LastId = {};
 		if (Start == Filled)
 		{
 			Start = Filled = 0;

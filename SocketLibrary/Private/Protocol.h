@@ -65,9 +65,7 @@ namespace Kestovan
 	// A decoded frame whose texts still lie in the bytes it was decoded from: what a receiver hands
 	// on without allocating. Fields as in FFrame; valid while those bytes are. A camera or model
 	// update handed out by FFrameReader has a null byte right after Text1, so Text1.data() is the
-	// id as a C string, and IdHash is IdHash::Of(Text1), taken while the id was checked; bIdAsBefore
-	// says its id is byte for byte the one of the update before it in the same read (which a
-	// receiver may have looked up already).
+	// id as a C string.
 	struct FFrameView
 	{
 		EFrameType Type = EFrameType::Goodbye;
@@ -76,8 +74,6 @@ namespace Kestovan
 		std::string_view Text2;
 		int32_t Visible = 0;
 		std::array<float, 13> Numbers{};
-		uint64_t IdHash = 0;
-		bool bIdAsBefore = false;
 
 		FFrame ToFrame() const;
 	};
@@ -95,11 +91,7 @@ namespace Kestovan
 		// straight, without the field-by-field checks. False for anything else, each fault included,
 		// which the checked decoder then names. Inline, so that a receiver's loop over the frames of a
 		// read carries no call for it.
-		//
-		// Previous, when not null, is an id checked before, with its hash: an id of the same bytes is
-		// not checked or hashed again (bIdAsBefore).
-		inline bool DecodeUpdateQuickly(const uint8_t* Payload, size_t Size, FFrameView& Frame,
-										const std::string_view* Previous = nullptr, uint64_t PreviousHash = 0)
+		inline bool DecodeUpdateQuickly(const uint8_t* Payload, size_t Size, FFrameView& Frame)
 		{
 			// A camera's 13 numbers, or a model's visibility and 12 numbers.
 			constexpr size_t NumbersBytes = 13 * 4;
@@ -113,20 +105,9 @@ namespace Kestovan
 				return false;
 			}
 			const std::string_view Id(reinterpret_cast<const char*>(Payload + 2), IdBytes);
-			Frame.bIdAsBefore =
-				Previous && Previous->size() == IdBytes && IdHash::Equal(Previous->data(), Id.data(), IdBytes);
-			if (Frame.bIdAsBefore)
+			if (!Text::IsValidUtf8WithoutNull(Id))
 			{
-				Frame.IdHash = PreviousHash;
-			}
-			// Ids are mostly ASCII, checked and hashed in one pass; others are checked in full.
-			else if (!IdHash::OfAscii(Id, Frame.IdHash))
-			{
-				if (!Text::IsValidUtf8WithoutNull(Id))
-				{
-					return false;
-				}
-				Frame.IdHash = IdHash::Of(Id);
+				return false;
 			}
 			// Every field is set: the view may hold the frame before.
 			Frame.Version = 0;
@@ -338,13 +319,10 @@ namespace Kestovan
 				return false;
 			}
 			OutFrame.Type = EFrameType(Type);
-			if (!Detail::DecodeUpdateQuickly(Header + FrameHeaderBytes + 1, Length - 1, OutFrame,
-											 LastId.data() ? &LastId : nullptr, LastIdHash))
+			if (!Detail::DecodeUpdateQuickly(Header + FrameHeaderBytes + 1, Length - 1, OutFrame))
 			{
 				return false;
 			}
-			LastId = OutFrame.Text1;
-			LastIdHash = OutFrame.IdHash;
 			// The id ends where the numbers begin, which are copied out already: it is ended there in
 			// place, so that callbacks get it as a C string without a copy.
 			Header[FrameHeaderBytes + 1 + 2 + OutFrame.Text1.size()] = 0;
@@ -393,9 +371,5 @@ namespace Kestovan
 		std::vector<uint8_t> Buffer = std::vector<uint8_t>(Capacity);
 		size_t Start = 0;
 		size_t Filled = 0;
-		// The id of the last update decoded quickly and its hash, in Buffer; forgotten when the
-		// buffer's bytes may move (WritableSpace).
-		std::string_view LastId;
-		uint64_t LastIdHash = 0;
 	};
 } // namespace Kestovan

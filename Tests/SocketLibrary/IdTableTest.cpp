@@ -65,12 +65,12 @@ TEST(IdTableTest, AgreesWithAMapOverManySetsAndErasures)
 	}
 }
 
-TEST(IdTableTest, TheHashTakenWhileCheckingIsTheTablesAndRefusesEveryNonAsciiByte)
+TEST(IdTableTest, AnIdsHeadAndComparisonHoldAtEveryLengthAndSeeEveryByte)
 {
-	// The reader hashes an update's id while it checks it and the table finds it by that hash: the
-	// two must agree at every length, and the check must see a fault in any byte, the short ids' and
-	// the overlapping last word's included. Each id sits inside a larger text so that reads past its
-	// end would show.
+	// The reader takes an update's head in one word read past a short id's end, and a lookup is
+	// confirmed by comparing words: both must hold at every length, and the comparison must see a
+	// difference in any byte, the short ids' and the overlapping last word's included. Each id sits
+	// inside a larger text so that reads past its end would show.
 	for (size_t Size = 0; Size <= 41; ++Size)
 	{
 		SCOPED_TRACE(Size);
@@ -80,9 +80,6 @@ TEST(IdTableTest, TheHashTakenWhileCheckingIsTheTablesAndRefusesEveryNonAsciiByt
 			Around[8 + I] = char(0x21 + (I * 7) % 0x5E);
 		}
 		const std::string_view Id(Around.data() + 8, Size);
-		uint64_t Hash = 0;
-		ASSERT_TRUE(IdHash::OfAscii(Id, Hash));
-		EXPECT_EQ(Hash, TIdTable<int>::HashOf(Id));
 		// The head read as one word past a short id's end is the id's own.
 		EXPECT_EQ(IdHash::HeadOfPadded(Id.data(), Size), IdHash::Head(Id));
 		for (size_t At = 0; At < Size; ++At)
@@ -92,8 +89,6 @@ TEST(IdTableTest, TheHashTakenWhileCheckingIsTheTablesAndRefusesEveryNonAsciiByt
 				SCOPED_TRACE(At);
 				std::string Broken = Around;
 				Broken[8 + At] = Fault;
-				EXPECT_FALSE(IdHash::OfAscii(std::string_view(Broken.data() + 8, Size), Hash));
-				// And the comparison that confirms a lookup sees the same difference.
 				EXPECT_FALSE(IdHash::Equal(Broken.data() + 8, Id.data(), Size));
 			}
 		}

@@ -196,38 +196,32 @@ TEST(ProtocolTest, ReaderSplitsAStreamIntoFramesWhateverItsChunks)
 	}
 }
 
-TEST(ProtocolTest, ReaderHashesEachUpdatesIdAndTellsWhenItRepeatsTheOneBefore)
+TEST(ProtocolTest, ReaderEndsEachUpdatesIdInPlaceAndChecksEveryIdAsText)
 {
-	// A receiver looks an id up once for a run of updates under it: the reader says when an id is
-	// the one of the update before in the same read, and only then. Every id is hashed as the
-	// table hashes it and ended in place.
-	struct FUpdate
-	{
-		std::string Id;
-		bool bAsBefore;
-	};
-	const std::vector<FUpdate> First = {
-		{"Cam", false},
-		{"Cam", true},
-		{"Cab", false},
-		{"Camera-0000000001", false},
-		{"Camera-0000000001", true},
-		{"Camera-0000000002", false},
-		{"Kamera-\xC3\xA9", false},
-		{"Kamera-\xC3\xA9", true},
-		{"", false},
-		{"", true},
+	// Runs of updates under one id, ids of every shape, and each handed out as a C string ended in
+	// the reader's buffer.
+	const std::vector<std::string> First = {
+		"Cam",
+		"Cam",
+		"Cab",
+		"Camera-0000000001",
+		"Camera-0000000001",
+		"Camera-0000000002",
+		"Kamera-\xC3\xA9",
+		"Kamera-\xC3\xA9",
+		"",
+		"",
 	};
 	std::vector<uint8_t> Stream;
 	for (size_t I = 0; I < First.size(); ++I)
 	{
 		if (I % 2 == 0)
 		{
-			EncodeCameraUpdate(Stream, First[I].Id, {float(I)});
+			EncodeCameraUpdate(Stream, First[I], {float(I)});
 		}
 		else
 		{
-			EncodeModelUpdate(Stream, First[I].Id, 1, {float(I)});
+			EncodeModelUpdate(Stream, First[I], 1, {float(I)});
 		}
 	}
 	FFrameReader Reader;
@@ -247,10 +241,8 @@ TEST(ProtocolTest, ReaderHashesEachUpdatesIdAndTellsWhenItRepeatsTheOneBefore)
 													 [&](const FFrameView& Decoded)
 													 {
 														 SCOPED_TRACE(Seen);
-														 EXPECT_EQ(Decoded.Text1, First[Seen].Id);
+														 EXPECT_EQ(Decoded.Text1, First[Seen]);
 														 EXPECT_EQ(Decoded.Text1.data()[Decoded.Text1.size()], '\0');
-														 EXPECT_EQ(Decoded.bIdAsBefore, First[Seen].bAsBefore);
-														 EXPECT_EQ(Decoded.IdHash, IdHash::Of(Decoded.Text1));
 														 EXPECT_EQ(Decoded.Numbers[0], float(Seen));
 														 ++Seen;
 														 return true;
@@ -258,8 +250,7 @@ TEST(ProtocolTest, ReaderHashesEachUpdatesIdAndTellsWhenItRepeatsTheOneBefore)
 	EXPECT_EQ(Status, EDecodeStatus::NeedMore) << Error;
 	EXPECT_EQ(Seen, First.size());
 
-	// A new read forgets the last id (its bytes may have moved); an id of the same length as the one
-	// before that is not valid text is still refused.
+	// An id of the same length as a valid one before it, but not valid text, is refused.
 	std::vector<uint8_t> Second;
 	EncodeCameraUpdate(Second, "", {});
 	EncodeCameraUpdate(Second, "Cab", {});
@@ -268,16 +259,16 @@ TEST(ProtocolTest, ReaderHashesEachUpdatesIdAndTellsWhenItRepeatsTheOneBefore)
 	Broken[FrameHeaderBytes + 1 + 2 + 2] = 0xFF;
 	Second.insert(Second.end(), Broken.begin(), Broken.end());
 	Feed(Second);
-	std::vector<bool> AsBefore;
+	size_t Decoded = 0;
 	const EDecodeStatus Ended = Reader.ForEachFrame(Frame, Error,
-													[&](const FFrameView& Decoded)
+													[&](const FFrameView&)
 													{
-														AsBefore.push_back(Decoded.bIdAsBefore);
+														++Decoded;
 														return true;
 													});
 	EXPECT_EQ(Ended, EDecodeStatus::Error);
 	EXPECT_EQ(Error, "camera frame: id is not valid UTF-8 text");
-	EXPECT_EQ(AsBefore, (std::vector<bool>{false, false}));
+	EXPECT_EQ(Decoded, 2u);
 }
 
 TEST(ProtocolTest, ReaderHandsUpdatesOverFromItsBufferAndDecodesDeclinedOnesWithEveryCheck)
