@@ -135,7 +135,8 @@ namespace KestovanPlugin
 
 		void Switch(AActor* NewActor);
 		void Unswitch();
-		// Game thread. Logs "Camera (%f,%f,%f) (%f,%f,%f) FOV(%f)" with V1 to V7 as received; then,
+		// Game thread. Logs "Camera (%f,%f,%f) (%f,%f,%f) FOV(%f)" with V1 to V7 as received, at
+		// Verbose (a line per update would flood the log; -LogCmds="LogKestovan Verbose" shows it); then,
 		// while the actor is valid: moves it to (V1, V2, V3) turned to Pitch V5, Yaw -V4, Roll V6
 		// (no sweep, no teleport), cuts player 0's view to it, logs "Camera cannot move!" when the
 		// move was refused and, for a camera actor, sets its camera's field of view to V7. V8 to V13
@@ -162,7 +163,7 @@ namespace KestovanPlugin
 
 		void Switch(AActor* NewActor);
 		void Unswitch();
-		// Game thread. Logs "Moveable (%f,%f,%f)" with V1 to V3; then, while the actor is valid:
+		// Game thread. Logs "Moveable (%f,%f,%f)" with V1 to V3, at Verbose; then, while the actor is valid:
 		// moves it as a camera's update does, logs "Moveable cannot move!" when the move was refused
 		// and hides it when Visible is 0, shows it for any other value. V7 to V12 are not read.
 		virtual void Update(int32 Visible, float V1, float V2, float V3, float V4, float V5, float V6, float V7,

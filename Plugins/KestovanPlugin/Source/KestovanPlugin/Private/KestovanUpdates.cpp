@@ -254,7 +254,7 @@ namespace KestovanPlugin
 	void FCameraEntry::Update(float V1, float V2, float V3, float V4, float V5, float V6, float V7, float, float, float,
 							  float, float, float)
 	{
-		UE_LOG(LogKestovan, Log, TEXT("Camera (%f,%f,%f) (%f,%f,%f) FOV(%f)"), V1, V2, V3, V4, V5, V6, V7);
+		UE_LOG(LogKestovan, Verbose, TEXT("Camera (%f,%f,%f) (%f,%f,%f) FOV(%f)"), V1, V2, V3, V4, V5, V6, V7);
 		if (!Actor.IsValid())
 		{
 			return;
@@ -293,7 +293,7 @@ namespace KestovanPlugin
 	void FMoveableEntry::Update(int32 Visible, float V1, float V2, float V3, float V4, float V5, float V6, float, float,
 								float, float, float, float)
 	{
-		UE_LOG(LogKestovan, Log, TEXT("Moveable (%f,%f,%f)"), V1, V2, V3);
+		UE_LOG(LogKestovan, Verbose, TEXT("Moveable (%f,%f,%f)"), V1, V2, V3);
 		if (!Actor.IsValid())
 		{
 			return;
