@@ -11,6 +11,8 @@
 #include "GameFramework/Actor.h"
 #include "Templates/Casts.h"
 
+#include <cstring>
+
 namespace KestovanPlugin
 {
 	TArray<FBoundingBoxEntryPtr> BoundingBoxEntries;
@@ -78,12 +80,13 @@ namespace KestovanPlugin
 			return RecordActor.IsValid() && RecordActor.Get() == Actor;
 		}
 
-		// The first record, front to back, that holds a record, has a valid actor and passes Test.
+		// The first record, front to back, that holds a record, passes Test and has a valid actor (tested
+		// in this order: Test is the cheaper one).
 		template <typename PtrType, typename TestType> PtrType FindFirst(const TArray<PtrType>& List, TestType Test)
 		{
 			for (const PtrType& Element : List)
 			{
-				if (Element.IsValid() && Element->Actor.IsValid() && Test(*Element))
+				if (Element.IsValid() && Test(*Element) && Element->Actor.IsValid())
 				{
 					return Element;
 				}
@@ -102,6 +105,15 @@ namespace KestovanPlugin
 			// The same conversion that made the records' identifiers at registration.
 			const std::string Utf8 = KestovanText::ToUtf8(Id);
 			return FindFirst(List, [&Utf8](const typename PtrType::ElementType& Record) { return Record.Id == Utf8; });
+		}
+
+		// 7-bit text's bytes equal their UTF-8 form, so they compare with the records' identifiers as
+		// they stand.
+		template <typename PtrType> PtrType FindBySevenBitId(const TArray<PtrType>& List, const char* Id, int32 Length)
+		{
+			const size_t Size = size_t(Length);
+			return FindFirst(List, [Id, Size](const typename PtrType::ElementType& Record)
+							 { return Record.Id.size() == Size && std::memcmp(Record.Id.data(), Id, Size) == 0; });
 		}
 
 		template <typename PtrType> void SubscribeValid(const TArray<PtrType>& List)
@@ -273,6 +285,16 @@ namespace KestovanPlugin
 	bool IsMoveableActorListed(AActor* Actor)
 	{
 		return FindByActor(MoveableEntries, Actor).IsValid();
+	}
+
+	FCameraEntryPtr FindCameraBySevenBitId(const char* Id, int32 Length)
+	{
+		return FindBySevenBitId(CameraEntries, Id, Length);
+	}
+
+	FMoveableEntryPtr FindMoveableBySevenBitId(const char* Id, int32 Length)
+	{
+		return FindBySevenBitId(MoveableEntries, Id, Length);
 	}
 
 	void ResubscribeAll()

@@ -203,6 +203,12 @@ namespace KestovanPlugin
 	FMoveableEntryPtr FindMoveableById(FString Id);
 	bool IsMoveableActorListed(AActor* Actor);
 
+	// The lookups of the controller's updates: as FindCameraById and FindMoveableById for the engine
+	// text that the identifier's Length bytes make as 7-bit text (SevenBitText), given as those
+	// bytes, each below 0x80, so that no text is made per update.
+	FCameraEntryPtr FindCameraBySevenBitId(const char* Id, int32 Length);
+	FMoveableEntryPtr FindMoveableBySevenBitId(const char* Id, int32 Length);
+
 	// Sends every record whose actor is valid again, cameras first, then boxes, then moveable
 	// objects, each with what it holds (no box is recomputed), then publishes the scene's box.
 	void ResubscribeAll();

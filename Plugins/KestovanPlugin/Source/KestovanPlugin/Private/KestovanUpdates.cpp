@@ -3,6 +3,7 @@
 #include "KestovanPluginLog.h"
 #include "KestovanProcessState.h"
 #include "KestovanSubscriptions.h"
+#include "KestovanUpdateQueue.h"
 
 #include "Async/Async.h"
 #include "Camera/CameraActor.h"
@@ -17,74 +18,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <string>
 #include <utility>
 
 namespace KestovanPlugin
 {
 	namespace
 	{
-		enum class EUpdateKind : uint8
-		{
-			Camera,
-			Model,
-		};
-
-		// One update as the library gave it: plain values only, nothing that counts references.
-		struct FQueuedUpdate
-		{
-			EUpdateKind Kind = EUpdateKind::Camera;
-			int32 Visible = 0;
-			// A camera's thirteen numbers, or an object's twelve (the last one unused).
-			float Values[13] = {};
-			// The identifier's bytes as received; a null identifier is empty.
-			std::string Id;
-		};
-
-		// Unbounded, lock-free, one producer and one consumer: the producer links a new node after the
-		// last one and publishes it with a release store; the consumer follows the links from a node it
-		// has already taken, so the producer never sees a node the consumer frees.
-		class FUpdateQueue
-		{
-		public:
-			FUpdateQueue() : Head(new FNode()), Tail(Head) {}
-			FUpdateQueue(const FUpdateQueue&) = delete;
-			FUpdateQueue& operator=(const FUpdateQueue&) = delete;
-
-			// Producer only.
-			void Enqueue(FQueuedUpdate&& Update)
-			{
-				FNode* Node = new FNode();
-				Node->Update = std::move(Update);
-				Tail->Next.store(Node, std::memory_order_release);
-				Tail = Node;
-			}
-
-			// Consumer only. False when nothing is queued.
-			bool Dequeue(FQueuedUpdate& OutUpdate)
-			{
-				FNode* Next = Head->Next.load(std::memory_order_acquire);
-				if (!Next)
-				{
-					return false;
-				}
-				OutUpdate = std::move(Next->Update);
-				delete Head;
-				Head = Next;
-				return true;
-			}
-
-		private:
-			struct FNode
-			{
-				std::atomic<FNode*> Next{nullptr};
-				FQueuedUpdate Update;
-			};
-
-			FNode* Head; // the node taken last
-			FNode* Tail; // the node queued last
-		};
-
 		// Never destroyed: a library thread that outlives the module (a release without disconnect on
 		// Windows) may still call back at process exit.
 		FUpdateQueue& Queue()
@@ -128,16 +67,15 @@ namespace KestovanPlugin
 
 		void Apply(const FQueuedUpdate& Update)
 		{
-			const FString Id = SevenBitText(Update.Id.c_str());
 			const float* V = Update.Values;
 			if (Update.Kind == EUpdateKind::Camera)
 			{
-				if (const FCameraEntryPtr Record = FindCameraById(Id))
+				if (const FCameraEntryPtr Record = FindCameraBySevenBitId(Update.GetId(), Update.GetIdLength()))
 				{
 					Record->Update(V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10], V[11], V[12]);
 				}
 			}
-			else if (const FMoveableEntryPtr Record = FindMoveableById(Id))
+			else if (const FMoveableEntryPtr Record = FindMoveableBySevenBitId(Update.GetId(), Update.GetIdLength()))
 			{
 				Record->Update(Update.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10],
 							   V[11]);
@@ -184,10 +122,7 @@ namespace KestovanPlugin
 		Update.Kind = EUpdateKind::Camera;
 		const float Values[13] = {V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13};
 		std::copy(Values, Values + 13, Update.Values);
-		if (Id)
-		{
-			Update.Id = Id;
-		}
+		Update.SetId(Id);
 		HandOver(std::move(Update));
 	}
 
@@ -199,10 +134,7 @@ namespace KestovanPlugin
 		Update.Visible = Visible;
 		const float Values[12] = {V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12};
 		std::copy(Values, Values + 12, Update.Values);
-		if (Id)
-		{
-			Update.Id = Id;
-		}
+		Update.SetId(Id);
 		HandOver(std::move(Update));
 	}
 
