@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,9 +19,10 @@ using namespace KestovanPlugin;
 
 namespace
 {
-	FQueuedUpdate MakeUpdate(uint32 Sequence, const char* Id)
+	std::unique_ptr<FQueuedUpdate> MakeUpdate(uint32 Sequence, const char* Id)
 	{
-		FQueuedUpdate Update;
+		std::unique_ptr<FQueuedUpdate> Made(new FQueuedUpdate());
+		FQueuedUpdate& Update = *Made;
 		Update.Kind = Sequence % 2 == 0 ? EUpdateKind::Camera : EUpdateKind::Model;
 		Update.Visible = int32(Sequence % 3);
 		for (int32 Index = 0; Index < 13; ++Index)
@@ -28,17 +30,17 @@ namespace
 			Update.Values[Index] = float(Sequence) + float(Index) / 16.f;
 		}
 		Update.SetId(Id);
-		return Update;
+		return Made;
 	}
 
 	// Whether Update is the one MakeUpdate made for Sequence with an identifier of Expected bytes.
 	::testing::AssertionResult IsUpdate(const FQueuedUpdate& Update, uint32 Sequence, const std::string& Expected)
 	{
-		const FQueuedUpdate Made = MakeUpdate(Sequence, nullptr);
-		bool bSame = Update.Kind == Made.Kind && Update.Visible == Made.Visible;
+		const std::unique_ptr<FQueuedUpdate> Made = MakeUpdate(Sequence, nullptr);
+		bool bSame = Update.Kind == Made->Kind && Update.Visible == Made->Visible;
 		for (int32 Index = 0; Index < 13; ++Index)
 		{
-			bSame = bSame && Update.Values[Index] == Made.Values[Index];
+			bSame = bSame && Update.Values[Index] == Made->Values[Index];
 		}
 		const std::string Id(Update.GetId(), size_t(Update.GetIdLength()));
 		if (bSame && Id == Expected)
@@ -84,7 +86,7 @@ TEST(UpdateQueueTest, KeepsEveryUpdateWholeAndInOrderAcrossChunks)
 	for (uint32 Sequence = 0; Sequence < Count; ++Sequence)
 	{
 		const FIdCase& Case = Cases[Sequence % Cases.size()];
-		Queue.Enqueue(MakeUpdate(Sequence, Case.bNull ? nullptr : Case.Sent.c_str()));
+		Queue.Enqueue(*MakeUpdate(Sequence, Case.bNull ? nullptr : Case.Sent.c_str()));
 	}
 	for (uint32 Sequence = 0; Sequence < Count; ++Sequence)
 	{
@@ -108,7 +110,7 @@ TEST(UpdateQueueTest, DrainsToEmptyAtAnyPointAndTakesMoreAfter)
 		for (uint32 Index = 0; Index < Batch; ++Index, ++Sent)
 		{
 			Queue.Enqueue(
-				MakeUpdate(Sent, Sent % 5 == 0 ? "a long identifier that no slot holds inline, by far" : "id"));
+				*MakeUpdate(Sent, Sent % 5 == 0 ? "a long identifier that no slot holds inline, by far" : "id"));
 		}
 		while (Queue.Dequeue(Out))
 		{
@@ -121,7 +123,7 @@ TEST(UpdateQueueTest, DrainsToEmptyAtAnyPointAndTakesMoreAfter)
 	// Left queued when the queue goes: freed with it.
 	for (uint32 Index = 0; Index < 600; ++Index)
 	{
-		Queue.Enqueue(MakeUpdate(Index, std::string(100, 'q').c_str()));
+		Queue.Enqueue(*MakeUpdate(Index, std::string(100, 'q').c_str()));
 	}
 }
 
@@ -135,7 +137,7 @@ TEST(UpdateQueueTest, KeepsOrderFromAProducerThreadWhileTheConsumerDrains)
 		{
 			for (uint32 Sequence = 0; Sequence < Count; ++Sequence)
 			{
-				Queue.Enqueue(MakeUpdate(Sequence, Sequence % 7 == 0 ? Long.c_str() : "A1"));
+				Queue.Enqueue(*MakeUpdate(Sequence, Sequence % 7 == 0 ? Long.c_str() : "A1"));
 			}
 		});
 	FQueuedUpdate Out;

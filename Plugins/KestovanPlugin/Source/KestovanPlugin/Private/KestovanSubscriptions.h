@@ -21,6 +21,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "KestovanSubscriptionList.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 
 #include <string>
@@ -183,10 +184,11 @@ namespace KestovanPlugin
 	typedef TSharedPtr<FMoveableEntry, ESPMode::NotThreadSafe> FMoveableEntryPtr;
 
 	// In insertion order. Registration appends; removal takes out; nothing else changes them, not
-	// the connection, a change of level or a record going stale.
-	extern TArray<FBoundingBoxEntryPtr> BoundingBoxEntries;
-	extern TArray<FCameraEntryPtr> CameraEntries;
-	extern TArray<FMoveableEntryPtr> MoveableEntries;
+	// the connection, a change of level or a record going stale. Each keeps an index by identifier
+	// (KestovanSubscriptionList.h) for the lookups by identifier.
+	extern TSubscriptionList<FBoundingBoxEntryPtr> BoundingBoxEntries;
+	extern TSubscriptionList<FCameraEntryPtr> CameraEntries;
+	extern TSubscriptionList<FMoveableEntryPtr> MoveableEntries;
 
 	// The lookups walk their list from the front and return the first record whose actor is valid
 	// and matches, or an empty pointer; they log nothing. By actor: that very actor (a null one

@@ -3,8 +3,8 @@
 // lost or coalesced.
 //
 // Updates are kept by value in chunks of slots; the producer fills the last chunk and publishes
-// each update with a release store of the chunk's count, and links a new chunk (the one the
-// consumer last emptied, when there is one) when the last is full. The consumer reads behind it and
+// each update with a release store of the chunk's count, and links a new chunk (one the consumer
+// emptied, when there is one) when the last is full. The consumer reads behind it and
 // hands an emptied chunk back. So an update costs no allocation, unless its identifier is longer
 // than a slot holds inline; the queue allocates only a chunk when it grows. An identifier is kept as
 // the 7-bit text that the lookups compare: each byte from 0x80 up as '?'.
@@ -17,7 +17,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <utility>
 
 namespace KestovanPlugin
 {
@@ -27,29 +26,31 @@ namespace KestovanPlugin
 		Model,
 	};
 
-	// One update as the library gave it: plain values only, nothing that counts references.
-	class FQueuedUpdate
+	// What a queue slot holds: plain bytes, so that a slot is written by the producer and only read by
+	// the consumer (a consumer that wrote to slots would pull their cache lines away from the
+	// producer, which writes them again when the chunk comes back).
+	struct FUpdateSlot
+	{
+		EUpdateKind Kind = EUpdateKind::Camera;
+		int32 Visible = 0;
+		// A camera's thirteen numbers, or an object's twelve (the last one unused).
+		float Values[13] = {};
+		int32 Length = 0;
+		// The identifier's bytes when longer than Inline; owned by whoever holds the update.
+		char* Heap = nullptr;
+		// What a slot holds inline, so that a slot takes two cache lines.
+		char Inline[56];
+	};
+
+	// One update as the library gave it: plain values only, nothing that counts references. It owns
+	// its identifier's bytes.
+	class FQueuedUpdate : public FUpdateSlot
 	{
 	public:
+		static constexpr int32 InlineCapacity = int32(sizeof(FUpdateSlot::Inline));
+
 		FQueuedUpdate() = default;
 		~FQueuedUpdate() { delete[] Heap; }
-		FQueuedUpdate(FQueuedUpdate&& Other) { *this = std::move(Other); }
-		FQueuedUpdate& operator=(FQueuedUpdate&& Other)
-		{
-			if (this != &Other)
-			{
-				delete[] Heap;
-				Kind = Other.Kind;
-				Visible = Other.Visible;
-				std::memcpy(Values, Other.Values, sizeof(Values));
-				Length = Other.Length;
-				Heap = Other.Heap;
-				std::memcpy(Inline, Other.Inline, sizeof(Inline));
-				Other.Heap = nullptr;
-				Other.Length = 0;
-			}
-			return *this;
-		}
 		FQueuedUpdate(const FQueuedUpdate&) = delete;
 		FQueuedUpdate& operator=(const FQueuedUpdate&) = delete;
 
@@ -59,7 +60,7 @@ namespace KestovanPlugin
 			delete[] Heap;
 			Heap = nullptr;
 			Length = Id ? int32(std::strlen(Id)) : 0;
-			char* const Bytes = Length > InlineCapacity ? (Heap = new char[Length]) : Inline;
+			char* const Bytes = Length > InlineCapacity ? (Heap = new char[size_t(Length)]) : Inline;
 			for (int32 Index = 0; Index < Length; ++Index)
 			{
 				const uint8 Code = static_cast<uint8>(Id[Index]);
@@ -69,18 +70,19 @@ namespace KestovanPlugin
 		const char* GetId() const { return Heap ? Heap : Inline; }
 		int32 GetIdLength() const { return Length; }
 
-		EUpdateKind Kind = EUpdateKind::Camera;
-		int32 Visible = 0;
-		// A camera's thirteen numbers, or an object's twelve (the last one unused).
-		float Values[13] = {};
-
-		// What a slot holds inline, so that a slot takes two cache lines.
-		static constexpr int32 InlineCapacity = 56;
-
-	private:
-		int32 Length = 0;
-		char* Heap = nullptr;
-		char Inline[InlineCapacity];
+		// Into a slot, which takes the identifier's bytes over.
+		void MoveInto(FUpdateSlot& Slot)
+		{
+			Slot = *this;
+			Heap = nullptr;
+			Length = 0;
+		}
+		// Out of a slot, whose identifier's bytes this takes over; the slot is left as it is.
+		void TakeFrom(const FUpdateSlot& Slot)
+		{
+			delete[] Heap;
+			static_cast<FUpdateSlot&>(*this) = Slot;
+		}
 	};
 
 	class FUpdateQueue
@@ -89,33 +91,43 @@ namespace KestovanPlugin
 		FUpdateQueue() : Head(new FChunk()), Tail(Head) {}
 		~FUpdateQueue()
 		{
+			// What is still queued owns identifiers' bytes.
+			FQueuedUpdate Dropped;
+			while (Dequeue(Dropped))
+			{
+			}
 			while (Head)
 			{
 				FChunk* const Next = Head->Next.load(std::memory_order_relaxed);
 				delete Head;
 				Head = Next;
 			}
-			delete Spare.load(std::memory_order_relaxed);
+			for (FChunk* Free = FreeChunks.load(std::memory_order_relaxed); Free;)
+			{
+				FChunk* const Next = Free->NextFree;
+				delete Free;
+				Free = Next;
+			}
 		}
 		FUpdateQueue(const FUpdateQueue&) = delete;
 		FUpdateQueue& operator=(const FUpdateQueue&) = delete;
 
-		// Producer only.
-		void Enqueue(FQueuedUpdate&& Update)
+		// Producer only. Takes the update's identifier over (Update is left empty).
+		void Enqueue(FQueuedUpdate& Update)
 		{
 			if (WriteIndex < ChunkSlots)
 			{
-				Tail->Slots[WriteIndex] = std::move(Update);
+				Update.MoveInto(Tail->Slots[WriteIndex]);
 				Tail->Written.store(++WriteIndex, std::memory_order_release);
 				return;
 			}
-			FChunk* Next = Spare.exchange(nullptr, std::memory_order_acquire);
+			FChunk* Next = TakeFreeChunk();
 			if (!Next)
 			{
 				Next = new FChunk();
 			}
 			// Filled before it is linked, so the consumer never sees the counts of its last use.
-			Next->Slots[0] = std::move(Update);
+			Update.MoveInto(Next->Slots[0]);
 			Next->Written.store(1, std::memory_order_relaxed);
 			Next->Next.store(nullptr, std::memory_order_relaxed);
 			// The last touch of the full chunk: from here on only the consumer holds it.
@@ -137,7 +149,7 @@ namespace KestovanPlugin
 						return false;
 					}
 					// Every slot of Head was read and the producer has moved on: it is the consumer's.
-					delete Spare.exchange(Head, std::memory_order_acq_rel);
+					GiveFreeChunk(Head);
 					Head = Next;
 					ReadIndex = 0;
 				}
@@ -147,7 +159,7 @@ namespace KestovanPlugin
 					return false;
 				}
 			}
-			OutUpdate = std::move(Head->Slots[ReadIndex++]);
+			OutUpdate.TakeFrom(Head->Slots[ReadIndex++]);
 			return true;
 		}
 
@@ -156,9 +168,11 @@ namespace KestovanPlugin
 
 		struct FChunk
 		{
-			FQueuedUpdate Slots[ChunkSlots];
+			FUpdateSlot Slots[ChunkSlots];
 			std::atomic<int32> Written{0};
 			std::atomic<FChunk*> Next{nullptr};
+			// In the stack of free chunks.
+			FChunk* NextFree = nullptr;
 		};
 
 		// The consumer's side.
@@ -171,7 +185,43 @@ namespace KestovanPlugin
 		FChunk* Tail;
 		int32 WriteIndex = 0;
 		char ProducerEnd[64];
-		// An emptied chunk, handed from the consumer to the producer.
-		std::atomic<FChunk*> Spare{nullptr};
+		// Emptied chunks, handed from the consumer to the producer: a stack that only the consumer
+		// pushes and only the producer pops, so a chunk cannot come back between a pop's read and its
+		// exchange. Kept up to MaxFreeChunks (8 MiB), so that a flood's chunks are reused rather
+		// than allocated, faulted in and given back to the system again and again.
+		static constexpr int32 MaxFreeChunks = 256;
+		std::atomic<FChunk*> FreeChunks{nullptr};
+		std::atomic<int32> NumFreeChunks{0};
+
+		// Producer.
+		FChunk* TakeFreeChunk()
+		{
+			FChunk* Top = FreeChunks.load(std::memory_order_acquire);
+			while (Top && !FreeChunks.compare_exchange_weak(Top, Top->NextFree, std::memory_order_acquire,
+															std::memory_order_acquire))
+			{
+			}
+			if (Top)
+			{
+				NumFreeChunks.fetch_sub(1, std::memory_order_relaxed);
+			}
+			return Top;
+		}
+
+		// Consumer.
+		void GiveFreeChunk(FChunk* Chunk)
+		{
+			if (NumFreeChunks.load(std::memory_order_relaxed) >= MaxFreeChunks)
+			{
+				delete Chunk;
+				return;
+			}
+			NumFreeChunks.fetch_add(1, std::memory_order_relaxed);
+			Chunk->NextFree = FreeChunks.load(std::memory_order_relaxed);
+			while (!FreeChunks.compare_exchange_weak(Chunk->NextFree, Chunk, std::memory_order_release,
+													 std::memory_order_relaxed))
+			{
+			}
+		}
 	};
 } // namespace KestovanPlugin

@@ -32,37 +32,47 @@ namespace KestovanPlugin
 			return *Instance;
 		}
 
+		// Each on a cache line of its own: the library's thread changes the first two at every update,
+		// the game thread reads the third at every update, so sharing a line would move it between
+		// the two at every update.
+		//
 		// Whether a drain task is posted and has not begun yet.
-		std::atomic<bool> bDrainPosted{false};
+		alignas(64) std::atomic<bool> bDrainPosted{false};
+		// Whether a callback runs now; a second one at the same time breaks the queue. Entering and
+		// leaving also orders the queue's producer side from one library thread to the next (one per
+		// connection).
+		alignas(64) std::atomic<int32> ProducersInside{0};
 		// Cleared from the engine's exit to the next start-up.
-		std::atomic<bool> bAccepting{true};
-		// Callbacks running now; more than one breaks the queue. Entering and leaving also orders the
-		// queue's producer side from one library thread to the next (one per connection).
-		std::atomic<int32> ProducersInside{0};
+		alignas(64) std::atomic<bool> bAccepting{true};
 		FDelegateHandle ExitBinding;
 
 		void DiscardQueued()
 		{
+			FUpdateQueue& Updates = Queue();
 			FQueuedUpdate Dropped;
-			while (Queue().Dequeue(Dropped))
+			while (Updates.Dequeue(Dropped))
 			{
 			}
 		}
 
-		void HandOver(FQueuedUpdate&& Update)
+		void HandOver(FQueuedUpdate& Update)
 		{
-			const int32 CallbacksAlreadyInside = ProducersInside.fetch_add(1, std::memory_order_acquire);
+			// A load and a store rather than a read-modify-write: the check catches a second thread that
+			// comes while one is inside, not two that enter in the same instant, and costs no locked
+			// instruction per update. The acquire pairs with the previous callback's release.
+			const int32 CallbacksAlreadyInside = ProducersInside.load(std::memory_order_acquire);
 			checkSlow(CallbacksAlreadyInside == 0);
 			(void)CallbacksAlreadyInside;
+			ProducersInside.store(1, std::memory_order_relaxed);
 			if (bAccepting.load(std::memory_order_acquire))
 			{
-				Queue().Enqueue(std::move(Update));
+				Queue().Enqueue(Update);
 				if (!bDrainPosted.exchange(true, std::memory_order_acq_rel))
 				{
 					AsyncTask(ENamedThreads::GameThread, [] { ApplyQueuedUpdates(); });
 				}
 			}
-			ProducersInside.fetch_sub(1, std::memory_order_release);
+			ProducersInside.store(0, std::memory_order_release);
 		}
 
 		void Apply(const FQueuedUpdate& Update)
@@ -123,7 +133,7 @@ namespace KestovanPlugin
 		const float Values[13] = {V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13};
 		std::copy(Values, Values + 13, Update.Values);
 		Update.SetId(Id);
-		HandOver(std::move(Update));
+		HandOver(Update);
 	}
 
 	void OnModelUpdate(const char* Id, int32 Visible, float V1, float V2, float V3, float V4, float V5, float V6,
@@ -135,7 +145,7 @@ namespace KestovanPlugin
 		const float Values[12] = {V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12};
 		std::copy(Values, Values + 12, Update.Values);
 		Update.SetId(Id);
-		HandOver(std::move(Update));
+		HandOver(Update);
 	}
 
 	void ApplyQueuedUpdates()
@@ -145,7 +155,8 @@ namespace KestovanPlugin
 		// and one queued before is seen by the loop below.
 		bDrainPosted.exchange(false, std::memory_order_acq_rel);
 		FQueuedUpdate Update;
-		while (Queue().Dequeue(Update))
+		FUpdateQueue& Updates = Queue();
+		while (Updates.Dequeue(Update))
 		{
 			if (bAccepting.load(std::memory_order_relaxed))
 			{
@@ -187,11 +198,12 @@ namespace KestovanPlugin
 							  float, float, float)
 	{
 		UE_LOG(LogKestovan, Verbose, TEXT("Camera (%f,%f,%f) (%f,%f,%f) FOV(%f)"), V1, V2, V3, V4, V5, V6, V7);
-		if (!Actor.IsValid())
+		// Get is null exactly when the actor is not valid.
+		AActor* const Target = Actor.Get();
+		if (!Target)
 		{
 			return;
 		}
-		AActor* const Target = Actor.Get();
 		const bool bMoved = MoveActor(Target, V1, V2, V3, V4, V5, V6);
 		// Whatever the move set off may have destroyed the actor; then nothing more is done to it.
 		if (!Actor.IsValid())
@@ -226,11 +238,12 @@ namespace KestovanPlugin
 								float, float, float, float)
 	{
 		UE_LOG(LogKestovan, Verbose, TEXT("Moveable (%f,%f,%f)"), V1, V2, V3);
-		if (!Actor.IsValid())
+		// Get is null exactly when the actor is not valid.
+		AActor* const Target = Actor.Get();
+		if (!Target)
 		{
 			return;
 		}
-		AActor* const Target = Actor.Get();
 		const bool bMoved = MoveActor(Target, V1, V2, V3, V4, V5, V6);
 		if (!Actor.IsValid())
 		{
