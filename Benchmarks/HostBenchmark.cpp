@@ -542,7 +542,9 @@ namespace KestovanBench
 							   "from the run with the update lines"},
 							  {"delay", "worst delay of a paced update, frames, from the run with the update lines"},
 							  {"longest", "longest frame while the timed stream was applied, ms"}};
-			const uint64_t Frames = Settings.Scaled(Actors >= 10000 ? 100000 : 500000);
+			// Long enough that the wait for the first frame after the stream began (up to one frame)
+			// and the frame that ends it weigh little against the stream's own time.
+			const uint64_t Frames = Settings.Scaled(Actors >= 10000 ? 100000 : 2000000);
 			AddFigure(
 				"road/actors:" + std::to_string(Actors), Figure,
 				[Actors, Frames](benchmark::State& State) { MeasureWholeRoad(State, Actors, Frames); }, Settings.Runs);

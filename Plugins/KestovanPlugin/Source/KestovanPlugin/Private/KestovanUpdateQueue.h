@@ -40,6 +40,31 @@ namespace KestovanPlugin
 		char* Heap = nullptr;
 		// What a slot holds inline, so that a slot takes two cache lines.
 		char Inline[56];
+
+		// Sets the identifier from the library's text as 7-bit text (a null identifier is the empty
+		// text), in one pass for one that fits inline. Whatever Heap held before is not freed: the
+		// caller has given its ownership away or never had it.
+		void SetSevenBitId(const char* Id)
+		{
+			Heap = nullptr;
+			int32 Count = 0;
+			for (; Id && Id[Count] && Count < int32(sizeof(Inline)); ++Count)
+			{
+				Inline[Count] = SevenBit(Id[Count]);
+			}
+			if (Id && Id[Count])
+			{
+				Count += int32(std::strlen(Id + Count));
+				Heap = new char[size_t(Count)];
+				for (int32 Index = 0; Index < Count; ++Index)
+				{
+					Heap[Index] = SevenBit(Id[Index]);
+				}
+			}
+			Length = Count;
+		}
+
+		static char SevenBit(char Byte) { return static_cast<uint8>(Byte) < 0x80 ? Byte : '?'; }
 	};
 
 	// One update as the library gave it: plain values only, nothing that counts references. It owns
@@ -58,14 +83,7 @@ namespace KestovanPlugin
 		void SetId(const char* Id)
 		{
 			delete[] Heap;
-			Heap = nullptr;
-			Length = Id ? int32(std::strlen(Id)) : 0;
-			char* const Bytes = Length > InlineCapacity ? (Heap = new char[size_t(Length)]) : Inline;
-			for (int32 Index = 0; Index < Length; ++Index)
-			{
-				const uint8 Code = static_cast<uint8>(Id[Index]);
-				Bytes[Index] = Code < 0x80 ? char(Code) : '?';
-			}
+			SetSevenBitId(Id);
 		}
 		const char* GetId() const { return Heap ? Heap : Inline; }
 		int32 GetIdLength() const { return Length; }
@@ -102,11 +120,9 @@ namespace KestovanPlugin
 				delete Head;
 				Head = Next;
 			}
-			for (FChunk* Free = FreeChunks.load(std::memory_order_relaxed); Free;)
+			while (FChunk* const Free = TakeFreeChunk())
 			{
-				FChunk* const Next = Free->NextFree;
 				delete Free;
-				Free = Next;
 			}
 		}
 		FUpdateQueue(const FUpdateQueue&) = delete;
@@ -115,24 +131,40 @@ namespace KestovanPlugin
 		// Producer only. Takes the update's identifier over (Update is left empty).
 		void Enqueue(FQueuedUpdate& Update)
 		{
+			Update.MoveInto(BeginEnqueue());
+			EndEnqueue();
+		}
+
+		// Producer only: the slot of the next update, to be filled in place (its identifier with
+		// SetSevenBitId), then published by EndEnqueue; nothing else happens between the two.
+		FUpdateSlot& BeginEnqueue()
+		{
 			if (WriteIndex < ChunkSlots)
 			{
-				Update.MoveInto(Tail->Slots[WriteIndex]);
+				return Tail->Slots[WriteIndex];
+			}
+			PendingChunk = TakeFreeChunk();
+			if (!PendingChunk)
+			{
+				PendingChunk = new FChunk();
+			}
+			return PendingChunk->Slots[0];
+		}
+
+		void EndEnqueue()
+		{
+			if (!PendingChunk)
+			{
 				Tail->Written.store(++WriteIndex, std::memory_order_release);
 				return;
 			}
-			FChunk* Next = TakeFreeChunk();
-			if (!Next)
-			{
-				Next = new FChunk();
-			}
 			// Filled before it is linked, so the consumer never sees the counts of its last use.
-			Update.MoveInto(Next->Slots[0]);
-			Next->Written.store(1, std::memory_order_relaxed);
-			Next->Next.store(nullptr, std::memory_order_relaxed);
+			PendingChunk->Written.store(1, std::memory_order_relaxed);
+			PendingChunk->Next.store(nullptr, std::memory_order_relaxed);
 			// The last touch of the full chunk: from here on only the consumer holds it.
-			Tail->Next.store(Next, std::memory_order_release);
-			Tail = Next;
+			Tail->Next.store(PendingChunk, std::memory_order_release);
+			Tail = PendingChunk;
+			PendingChunk = nullptr;
 			WriteIndex = 1;
 		}
 
@@ -171,8 +203,6 @@ namespace KestovanPlugin
 			FUpdateSlot Slots[ChunkSlots];
 			std::atomic<int32> Written{0};
 			std::atomic<FChunk*> Next{nullptr};
-			// In the stack of free chunks.
-			FChunk* NextFree = nullptr;
 		};
 
 		// The consumer's side.
@@ -184,44 +214,42 @@ namespace KestovanPlugin
 		char ConsumerEnd[64];
 		FChunk* Tail;
 		int32 WriteIndex = 0;
+		// Taken by BeginEnqueue when Tail is full, linked by EndEnqueue.
+		FChunk* PendingChunk = nullptr;
 		char ProducerEnd[64];
-		// Emptied chunks, handed from the consumer to the producer: a stack that only the consumer
-		// pushes and only the producer pops, so a chunk cannot come back between a pop's read and its
-		// exchange. Kept up to MaxFreeChunks (8 MiB), so that a flood's chunks are reused rather
-		// than allocated, faulted in and given back to the system again and again.
-		static constexpr int32 MaxFreeChunks = 256;
-		std::atomic<FChunk*> FreeChunks{nullptr};
-		std::atomic<int32> NumFreeChunks{0};
+		// Emptied chunks, handed from the consumer to the producer through a ring of their own, oldest
+		// first: the chunk the producer fills again is the one the consumer read longest ago, so its
+		// memory has mostly left the consumer's caches. Up to FreeSlots (8 MiB) are kept, so that a
+		// flood's chunks are reused rather than allocated, faulted in and given back again and again.
+		static constexpr uint32 FreeSlots = 256;
+		FChunk* FreeRing[FreeSlots] = {};
+		std::atomic<uint32> FreeWritten{0}; // by the consumer
+		std::atomic<uint32> FreeTaken{0};	// by the producer
 
 		// Producer.
 		FChunk* TakeFreeChunk()
 		{
-			FChunk* Top = FreeChunks.load(std::memory_order_acquire);
-			while (Top && !FreeChunks.compare_exchange_weak(Top, Top->NextFree, std::memory_order_acquire,
-															std::memory_order_acquire))
+			const uint32 Taken = FreeTaken.load(std::memory_order_relaxed);
+			if (Taken == FreeWritten.load(std::memory_order_acquire))
 			{
+				return nullptr;
 			}
-			if (Top)
-			{
-				NumFreeChunks.fetch_sub(1, std::memory_order_relaxed);
-			}
-			return Top;
+			FChunk* const Chunk = FreeRing[Taken % FreeSlots];
+			FreeTaken.store(Taken + 1, std::memory_order_release);
+			return Chunk;
 		}
 
 		// Consumer.
 		void GiveFreeChunk(FChunk* Chunk)
 		{
-			if (NumFreeChunks.load(std::memory_order_relaxed) >= MaxFreeChunks)
+			const uint32 Written = FreeWritten.load(std::memory_order_relaxed);
+			if (Written - FreeTaken.load(std::memory_order_acquire) == FreeSlots)
 			{
 				delete Chunk;
 				return;
 			}
-			NumFreeChunks.fetch_add(1, std::memory_order_relaxed);
-			Chunk->NextFree = FreeChunks.load(std::memory_order_relaxed);
-			while (!FreeChunks.compare_exchange_weak(Chunk->NextFree, Chunk, std::memory_order_release,
-													 std::memory_order_relaxed))
-			{
-			}
+			FreeRing[Written % FreeSlots] = Chunk;
+			FreeWritten.store(Written + 1, std::memory_order_release);
 		}
 	};
 } // namespace KestovanPlugin

@@ -55,7 +55,8 @@ namespace KestovanPlugin
 			}
 		}
 
-		void HandOver(FQueuedUpdate& Update)
+		// Fill writes the update into its queue slot in place.
+		template <typename FillType> void HandOver(FillType Fill)
 		{
 			// A load and a store rather than a read-modify-write: the check catches a second thread that
 			// comes while one is inside, not two that enter in the same instant, and costs no locked
@@ -66,7 +67,12 @@ namespace KestovanPlugin
 			ProducersInside.store(1, std::memory_order_relaxed);
 			if (bAccepting.load(std::memory_order_acquire))
 			{
-				Queue().Enqueue(Update);
+				FUpdateQueue& Updates = Queue();
+				Fill(Updates.BeginEnqueue());
+				Updates.EndEnqueue();
+				// A read-modify-write, not a load first: it orders the update's publication before
+				// the test, against the drain's clearing before it reads the queue, so that no update
+				// is left queued with no drain to come.
 				if (!bDrainPosted.exchange(true, std::memory_order_acq_rel))
 				{
 					AsyncTask(ENamedThreads::GameThread, [] { ApplyQueuedUpdates(); });
@@ -128,24 +134,29 @@ namespace KestovanPlugin
 	void OnCameraUpdate(const char* Id, float V1, float V2, float V3, float V4, float V5, float V6, float V7, float V8,
 						float V9, float V10, float V11, float V12, float V13)
 	{
-		FQueuedUpdate Update;
-		Update.Kind = EUpdateKind::Camera;
-		const float Values[13] = {V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13};
-		std::copy(Values, Values + 13, Update.Values);
-		Update.SetId(Id);
-		HandOver(Update);
+		HandOver(
+			[=](FUpdateSlot& Slot)
+			{
+				Slot.Kind = EUpdateKind::Camera;
+				Slot.Visible = 0;
+				const float Values[13] = {V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13};
+				std::copy(Values, Values + 13, Slot.Values);
+				Slot.SetSevenBitId(Id);
+			});
 	}
 
 	void OnModelUpdate(const char* Id, int32 Visible, float V1, float V2, float V3, float V4, float V5, float V6,
 					   float V7, float V8, float V9, float V10, float V11, float V12)
 	{
-		FQueuedUpdate Update;
-		Update.Kind = EUpdateKind::Model;
-		Update.Visible = Visible;
-		const float Values[12] = {V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12};
-		std::copy(Values, Values + 12, Update.Values);
-		Update.SetId(Id);
-		HandOver(Update);
+		HandOver(
+			[=](FUpdateSlot& Slot)
+			{
+				Slot.Kind = EUpdateKind::Model;
+				Slot.Visible = Visible;
+				const float Values[13] = {V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, 0.f};
+				std::copy(Values, Values + 13, Slot.Values);
+				Slot.SetSevenBitId(Id);
+			});
 	}
 
 	void ApplyQueuedUpdates()
