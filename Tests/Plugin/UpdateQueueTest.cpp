@@ -1,14 +1,14 @@
 // The queue between the library's thread and the game thread: every update comes out once, in
-// order and whole, across the chunks' ends, with identifiers of every length taken as 7-bit text,
-// when the consumer drains to empty at a chunk's end and then more comes, and from a producer
-// thread while the consumer drains. What is still queued when the queue goes is freed (the
-// sanitizer leg's leak check sees it).
+// order and whole (taken as a copy or in place), across the chunks' ends, with identifiers of every length taken as
+// 7-bit text, when the consumer drains to empty at a chunk's end and then more comes, and from a producer thread while
+// the consumer drains. What is still queued when the queue goes is freed (the sanitizer leg's leak check sees it).
 #include "CoreMinimal.h"
 
 #include "KestovanUpdateQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -146,9 +146,23 @@ TEST(UpdateQueueTest, KeepsOrderFromAProducerThreadWhileTheConsumerDrains)
 	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
 	while (Received < Count && bInOrder && std::chrono::steady_clock::now() < Deadline)
 	{
-		while (Queue.Dequeue(Out))
+		// Taken in turn as a copy and in place, as the game thread takes them.
+		const auto InPlace = [&](const FUpdateSlot& Slot)
 		{
-			bInOrder = bInOrder && IsUpdate(Out, Received, Received % 7 == 0 ? Long : "A1");
+			FQueuedUpdate Copy;
+			Copy.Kind = Slot.Kind;
+			Copy.Visible = Slot.Visible;
+			std::copy(Slot.Values, Slot.Values + 13, Copy.Values);
+			const std::string Id(Slot.GetId(), size_t(Slot.GetIdLength()));
+			Copy.SetId(Id.c_str());
+			bInOrder = bInOrder && IsUpdate(Copy, Received, Received % 7 == 0 ? Long : "A1");
+		};
+		while (Received % 2 == 0 ? Queue.Dequeue(Out) : Queue.DequeueInPlace(InPlace))
+		{
+			if (Received % 2 == 0)
+			{
+				bInOrder = bInOrder && IsUpdate(Out, Received, Received % 7 == 0 ? Long : "A1");
+			}
 			++Received;
 		}
 		std::this_thread::yield();

@@ -64,6 +64,9 @@ namespace KestovanPlugin
 			Length = Count;
 		}
 
+		const char* GetId() const { return Heap ? Heap : Inline; }
+		int32 GetIdLength() const { return Length; }
+
 		static char SevenBit(char Byte) { return static_cast<uint8>(Byte) < 0x80 ? Byte : '?'; }
 	};
 
@@ -85,9 +88,6 @@ namespace KestovanPlugin
 			delete[] Heap;
 			SetSevenBitId(Id);
 		}
-		const char* GetId() const { return Heap ? Heap : Inline; }
-		int32 GetIdLength() const { return Length; }
-
 		// Into a slot, which takes the identifier's bytes over.
 		void MoveInto(FUpdateSlot& Slot)
 		{
@@ -171,6 +171,36 @@ namespace KestovanPlugin
 		// Consumer only. False when nothing is queued.
 		bool Dequeue(FQueuedUpdate& OutUpdate)
 		{
+			const FUpdateSlot* const Slot = TakeSlot();
+			if (!Slot)
+			{
+				return false;
+			}
+			OutUpdate.TakeFrom(*Slot);
+			return true;
+		}
+
+		// Consumer only: Use runs on the next update where it lies in the queue, without a copy;
+		// false when nothing is queued. Use must read the update before anything it calls could
+		// take from the queue again. The identifier's bytes are freed after Use.
+		template <typename UseType> bool DequeueInPlace(UseType Use)
+		{
+			const FUpdateSlot* const Slot = TakeSlot();
+			if (!Slot)
+			{
+				return false;
+			}
+			// Read now: once the queue is taken from again the slot may be filled anew.
+			char* const Heap = Slot->Heap;
+			Use(*Slot);
+			delete[] Heap;
+			return true;
+		}
+
+	private:
+		// The next slot to read, taken, or null; it stays as it is until the next call.
+		const FUpdateSlot* TakeSlot()
+		{
 			if (ReadIndex == Readable)
 			{
 				if (ReadIndex == ChunkSlots)
@@ -178,7 +208,7 @@ namespace KestovanPlugin
 					FChunk* const Next = Head->Next.load(std::memory_order_acquire);
 					if (!Next)
 					{
-						return false;
+						return nullptr;
 					}
 					// Every slot of Head was read and the producer has moved on: it is the consumer's.
 					GiveFreeChunk(Head);
@@ -188,14 +218,12 @@ namespace KestovanPlugin
 				Readable = Head->Written.load(std::memory_order_acquire);
 				if (ReadIndex == Readable)
 				{
-					return false;
+					return nullptr;
 				}
 			}
-			OutUpdate.TakeFrom(Head->Slots[ReadIndex++]);
-			return true;
+			return &Head->Slots[ReadIndex++];
 		}
 
-	private:
 		static constexpr int32 ChunkSlots = 256;
 
 		struct FChunk

@@ -81,7 +81,7 @@ namespace KestovanPlugin
 			ProducersInside.store(0, std::memory_order_release);
 		}
 
-		void Apply(const FQueuedUpdate& Update)
+		void Apply(const FUpdateSlot& Update)
 		{
 			const float* V = Update.Values;
 			if (Update.Kind == EUpdateKind::Camera)
@@ -165,14 +165,18 @@ namespace KestovanPlugin
 		// Cleared before the queue is read: an update queued from here on posts a task of its own,
 		// and one queued before is seen by the loop below.
 		bDrainPosted.exchange(false, std::memory_order_acq_rel);
-		FQueuedUpdate Update;
 		FUpdateQueue& Updates = Queue();
-		while (Updates.Dequeue(Update))
-		{
-			if (bAccepting.load(std::memory_order_relaxed))
+		// Apply reads the update (its identifier for the lookup, its numbers as the arguments of
+		// Update) before it calls into the engine.
+		while (Updates.DequeueInPlace(
+			[](const FUpdateSlot& Update)
 			{
-				Apply(Update);
-			}
+				if (bAccepting.load(std::memory_order_relaxed))
+				{
+					Apply(Update);
+				}
+			}))
+		{
 		}
 	}
 
