@@ -170,7 +170,12 @@ namespace KestovanBench
 					}
 					BurstSent.push_back(KestovanRoad::MonotonicMicroseconds());
 				}
-				std::this_thread::sleep_for(std::chrono::milliseconds(200));
+				// The host paces its frames from the moment play began, right after the subscriptions
+				// came, so a pause of whole frames would start the stream just after a frame began,
+				// every time: the longest wait for the first frame. Half a frame more starts it in the
+				// middle of one, the wait of a stream that comes at any moment, on average.
+				std::this_thread::sleep_until(Begin + Interval * int64_t(Bursts.size()) +
+											  std::chrono::microseconds(300000 + 8333));
 				StreamStart = KestovanRoad::MonotonicMicroseconds();
 				if (!Client.SendAll(Stream, Error))
 				{
