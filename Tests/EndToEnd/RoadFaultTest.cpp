@@ -20,8 +20,8 @@ class RoadFaultTest : public FRoadHostTest
 // they were made, and its updates move the same actors.
 TEST_F(RoadFaultTest, ControllerKilledMidStreamAndStartedAgain)
 {
-	// Updates for the last actors make every lookup walk the whole list, so the game thread falls
-	// far behind the controller, and updates wait in the plug-in when the controller dies.
+	// The plug-in's line per update (turned on for these tests) keeps the game thread far behind
+	// the controller, so updates wait in the plug-in when the controller dies.
 	constexpr size_t Actors = 1000, Targets = 10, Burst = 6000;
 	std::string First = "expect model " + ActorId(Actors - 1) + "\n";
 	for (size_t Sequence = 0; Sequence < Burst; ++Sequence)

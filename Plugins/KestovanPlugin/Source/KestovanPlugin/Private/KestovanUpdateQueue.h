@@ -2,15 +2,17 @@
 // thread: unbounded, lock-free, one producer and one consumer at a time, in arrival order, nothing
 // lost or coalesced.
 //
-// Updates are kept by value in chunks of slots; the producer fills the last chunk and publishes
-// each update with a release store of the chunk's count, and links a new chunk (one the consumer
-// emptied, when there is one) when the last is full. The consumer reads behind it and
-// hands an emptied chunk back. So an update costs no allocation, unless its identifier is longer
-// than a slot holds inline; the queue allocates only a chunk when it grows. An identifier is kept as
-// the 7-bit text that the lookups compare: each byte from 0x80 up as '?'.
+// Updates are kept by value in chunks of slots; the producer fills the next slot in place and
+// publishes it with a release store of the chunk's count, and links a new chunk (one the consumer
+// emptied, when there is one) when the last is full. The consumer reads behind it, in place or as a
+// copy, and hands an emptied chunk back. So an update costs no allocation, unless its identifier is
+// longer than a slot holds inline; the queue allocates only a chunk when it grows beyond the chunks
+// it keeps. An identifier is kept as the 7-bit text that the lookups compare: each byte from 0x80
+// up as '?'.
 //
-// Threads: Enqueue on one producer thread at a time (a change of producer thread must be ordered by
-// the caller), Dequeue on one consumer thread. Destruction only when neither runs.
+// Threads: Enqueue, BeginEnqueue and EndEnqueue on one producer thread at a time (a change of
+// producer thread must be ordered by the caller); Dequeue and DequeueInPlace on one consumer
+// thread. Destruction only when neither runs.
 #pragma once
 
 #include "CoreMinimal.h"
