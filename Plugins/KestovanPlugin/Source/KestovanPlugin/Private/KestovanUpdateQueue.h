@@ -30,44 +30,52 @@ namespace KestovanPlugin
 
 	// What a queue slot holds: plain bytes, so that a slot is written by the producer and only read by
 	// the consumer (a consumer that wrote to slots would pull their cache lines away from the
-	// producer, which writes them again when the chunk comes back).
+	// producer, which writes them again when the chunk comes back). 96 bytes: the slots' memory is
+	// what moves between the two threads' caches, so every byte counts.
 	struct FUpdateSlot
 	{
+		static constexpr int32 InlineCapacity = 32;
+
 		EUpdateKind Kind = EUpdateKind::Camera;
 		int32 Visible = 0;
 		// A camera's thirteen numbers, or an object's twelve (the last one unused).
 		float Values[13] = {};
 		int32 Length = 0;
-		// The identifier's bytes when longer than Inline; owned by whoever holds the update.
-		char* Heap = nullptr;
-		// What a slot holds inline, so that a slot takes two cache lines.
-		char Inline[56];
+		// The identifier's bytes: inline up to InlineCapacity (a GUID's 32 digits fit), else on the
+		// heap, owned by whoever holds the update.
+		union
+		{
+			char Inline[InlineCapacity];
+			char* Heap;
+		};
 
 		// Sets the identifier from the library's text as 7-bit text (a null identifier is the empty
-		// text), in one pass for one that fits inline. Whatever Heap held before is not freed: the
-		// caller has given its ownership away or never had it.
+		// text), in one pass for one that fits inline. Whatever the slot held on the heap before is
+		// not freed: the caller has given its ownership away or never had it.
 		void SetSevenBitId(const char* Id)
 		{
-			Heap = nullptr;
 			int32 Count = 0;
-			for (; Id && Id[Count] && Count < int32(sizeof(Inline)); ++Count)
+			for (; Id && Id[Count] && Count < InlineCapacity; ++Count)
 			{
 				Inline[Count] = SevenBit(Id[Count]);
 			}
 			if (Id && Id[Count])
 			{
 				Count += int32(std::strlen(Id + Count));
-				Heap = new char[size_t(Count)];
+				char* const Bytes = new char[size_t(Count)];
 				for (int32 Index = 0; Index < Count; ++Index)
 				{
-					Heap[Index] = SevenBit(Id[Index]);
+					Bytes[Index] = SevenBit(Id[Index]);
 				}
+				Heap = Bytes;
 			}
 			Length = Count;
 		}
 
-		const char* GetId() const { return Heap ? Heap : Inline; }
+		const char* GetId() const { return Length > InlineCapacity ? Heap : Inline; }
 		int32 GetIdLength() const { return Length; }
+		// The bytes on the heap, or null when they are inline.
+		char* GetHeapId() const { return Length > InlineCapacity ? Heap : nullptr; }
 
 		static char SevenBit(char Byte) { return static_cast<uint8>(Byte) < 0x80 ? Byte : '?'; }
 	};
@@ -77,33 +85,32 @@ namespace KestovanPlugin
 	class FQueuedUpdate : public FUpdateSlot
 	{
 	public:
-		static constexpr int32 InlineCapacity = int32(sizeof(FUpdateSlot::Inline));
-
 		FQueuedUpdate() = default;
-		~FQueuedUpdate() { delete[] Heap; }
+		~FQueuedUpdate() { delete[] GetHeapId(); }
 		FQueuedUpdate(const FQueuedUpdate&) = delete;
 		FQueuedUpdate& operator=(const FQueuedUpdate&) = delete;
 
 		// Copies the library's identifier as 7-bit text; a null identifier is the empty text.
 		void SetId(const char* Id)
 		{
-			delete[] Heap;
+			delete[] GetHeapId();
 			SetSevenBitId(Id);
 		}
 		// Into a slot, which takes the identifier's bytes over.
 		void MoveInto(FUpdateSlot& Slot)
 		{
 			Slot = *this;
-			Heap = nullptr;
 			Length = 0;
 		}
 		// Out of a slot, whose identifier's bytes this takes over; the slot is left as it is.
 		void TakeFrom(const FUpdateSlot& Slot)
 		{
-			delete[] Heap;
+			delete[] GetHeapId();
 			static_cast<FUpdateSlot&>(*this) = Slot;
 		}
 	};
+
+	static_assert(sizeof(FUpdateSlot) == 96, "a queue slot takes 96 bytes");
 
 	class FUpdateQueue
 	{
@@ -193,7 +200,7 @@ namespace KestovanPlugin
 				return false;
 			}
 			// Read now: once the queue is taken from again the slot may be filled anew.
-			char* const Heap = Slot->Heap;
+			char* const Heap = Slot->GetHeapId();
 			Use(*Slot);
 			delete[] Heap;
 			return true;
