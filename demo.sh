@@ -113,9 +113,10 @@ fi
 say "Opening the stage, $scene, in the host." \
 	"The plug-in loads the controller's library, connects, and announces the floor, the back wall" \
 	"and the podium (their boxes), the two cameras and the two props."
-# The cap only bounds a show whose controller never leaves.
-build/native/bin/KestovanHost --scene "$scene" --until-disconnected --seconds 300 --report "$report" -unattended \
-	</dev/null >"$host_log" 2>&1 &
+# The cap only bounds a show whose controller never leaves. The plug-in's line for each move it
+# applies is Verbose; -LogCmds shows it, so that the host's log tells the show move by move.
+build/native/bin/KestovanHost --scene "$scene" --until-disconnected --seconds 300 --report "$report" \
+	-LogCmds="LogKestovan Verbose" -unattended </dev/null >"$host_log" 2>&1 &
 host_pid=$!
 
 # Follows the show by what the host logs and the controller records, until the host ends.

@@ -1,9 +1,16 @@
 // The figures that need the plug-in's update path in the host: the whole road, registration,
 // exit and the host's memory. Each runs the host built beside the benchmarks as a program of its
 // own (HostRun.h) and observes it from outside: its --verbose lines say when the level's components
-// began to register, when play and each frame began and when the engine's exit began; the plug-in's
-// line for every update it applies says which update (its first value is a sequence number) and,
-// from the frame lines around it, in which frame.
+// began to register, when play and each frame began, how many actors the frame before changed and
+// when the engine's exit began.
+//
+// The whole road takes two host runs of the same stream. The first, with the plug-in's line per
+// applied update turned on (-LogCmds="LogKestovan Verbose"), checks that every update is applied
+// once and in order (each line says which update, its first value being a sequence number, and, from
+// the frame lines around it, in which frame) and measures the paced hand-off before the stream. The
+// second, without those lines, as a user runs the plug-in, times the stream alone: every update
+// moves its actor, so the stream ends where the frame after the last frame that changed an actor
+// begins, and the host's report must show every actor where its last update put it.
 
 #include "Figures.h"
 #include "ControllerRun.h"
@@ -15,7 +22,9 @@
 #include "Wire.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -161,7 +170,12 @@ namespace KestovanBench
 					}
 					BurstSent.push_back(KestovanRoad::MonotonicMicroseconds());
 				}
-				std::this_thread::sleep_for(std::chrono::milliseconds(200));
+				// The host paces its frames from the moment play began, right after the subscriptions
+				// came, so a pause of whole frames would start the stream just after a frame began,
+				// every time: the longest wait for the first frame. Half a frame more starts it in the
+				// middle of one, the wait of a stream that comes at any moment, on average.
+				std::this_thread::sleep_until(Begin + Interval * int64_t(Bursts.size()) +
+											  std::chrono::microseconds(300000 + 8333));
 				StreamStart = KestovanRoad::MonotonicMicroseconds();
 				if (!Client.SendAll(Stream, Error))
 				{
@@ -191,6 +205,9 @@ namespace KestovanBench
 			std::atomic<bool> bStreamed{false};
 		};
 
+		// Frames in a row that change nothing, after one that did, before the stream counts as applied.
+		constexpr int64_t QuietFrames = 30;
+
 		struct FRoadResult
 		{
 			double AppliedRate = 0.0;
@@ -199,10 +216,10 @@ namespace KestovanBench
 			double LongestFrameSeconds = 0.0;
 		};
 
-		// What the host's trace says of the road: every update applied once and in order, the rate
-		// of the stream's part, and the hand-off of the paced part.
+		// What the trace of the run with the update lines says of the road: every update applied once
+		// and in order, and the hand-off of the paced part.
 		bool JudgeRoad(const KestovanRoad::FHostTrace& Trace, const std::vector<int64_t>& BurstSent, size_t BurstSize,
-					   uint64_t Total, int64_t StreamStart, FRoadResult& Out, std::string& OutError)
+					   uint64_t Total, FRoadResult& Out, std::string& OutError)
 		{
 			if (Trace.Updates.size() != Total)
 			{
@@ -236,21 +253,57 @@ namespace KestovanBench
 			}
 			Out.InFrameShare = Paced > 0 ? double(InFrame) / double(Paced) : 1.0;
 			Out.WorstDelayFrames = double(Worst);
-			// The stream ends with the frame that applied its last update: when the next one began.
-			const int64_t LastFrame = Trace.Updates.back().Frame;
+			return true;
+		}
+
+		// What the timed run's trace and report say of the stream: its rate, the longest frame while
+		// it was applied, and every actor where the last update of the stream for it put it.
+		bool JudgeTimedStream(const KestovanRoad::FHostTrace& Trace, const std::string& Report, size_t Actors,
+							  uint64_t First, uint64_t Count, int64_t StreamStart, FRoadResult& Out,
+							  std::string& OutError)
+		{
+			const int64_t LastFrame = KestovanRoad::LastChangingFrame(Trace);
 			if (LastFrame < 1 || size_t(LastFrame) >= Trace.FrameBegins.size())
 			{
-				OutError = "the host's trace has no frame after the last update";
+				OutError = "the host's trace shows no frame that changed an actor, or none after it";
 				return false;
 			}
+			// The stream ends with the frame that applied its last update: when the next one began.
 			const int64_t End = Trace.FrameBegins[size_t(LastFrame)];
-			Out.AppliedRate = double(Total - Paced) / (double(End - StreamStart) / 1e6);
-			const int64_t FirstFrame = Trace.Updates.front().Frame;
-			for (int64_t Frame = std::max<int64_t>(FirstFrame, 1); Frame <= LastFrame; ++Frame)
+			Out.AppliedRate = double(Count) / (double(End - StreamStart) / 1e6);
+			const auto FirstAfterStart =
+				std::upper_bound(Trace.FrameBegins.begin(), Trace.FrameBegins.end(), StreamStart);
+			for (int64_t Frame = std::max<int64_t>(int64_t(FirstAfterStart - Trace.FrameBegins.begin()), 1);
+				 Frame <= LastFrame; ++Frame)
 			{
 				Out.LongestFrameSeconds =
 					std::max(Out.LongestFrameSeconds,
 							 double(Trace.FrameBegins[size_t(Frame)] - Trace.FrameBegins[size_t(Frame - 1)]) / 1e6);
+			}
+			std::map<std::string, std::array<double, 3>> Locations;
+			if (!KestovanRoad::ReadReportedLocations(Report, Locations, OutError))
+			{
+				return false;
+			}
+			// Walked from the stream's end: the first update met for an actor is its last.
+			std::vector<bool> Met(Actors, false);
+			for (uint64_t Sequence = First + Count; Sequence-- > First;)
+			{
+				const size_t Actor = size_t((Sequence / 2) % Actors);
+				if (Met[Actor])
+				{
+					continue;
+				}
+				Met[Actor] = true;
+				const std::string Name = KestovanRoad::ActorId(Actor);
+				const std::array<double, 3> Expected = {double(float(Sequence)), double(Actor),
+														Sequence % 2 == 0 ? 200.0 : 0.0};
+				const auto Found = Locations.find(Name);
+				if (Found == Locations.end() || Found->second != Expected)
+				{
+					OutError = "actor " + Name + " is not where update " + std::to_string(Sequence) + " put it";
+					return false;
+				}
 			}
 			return true;
 		}
@@ -271,7 +324,7 @@ namespace KestovanBench
 				return false;
 			}
 			FHostRun Host;
-			if (!Host.Start(Actors, true, Sender.Port(), 60 * 600, OutError))
+			if (!Host.Start(Actors, true, Sender.Port(), 60 * 600, OutError, {KestovanRoad::UpdateLinesSwitch}))
 			{
 				return false;
 			}
@@ -300,13 +353,61 @@ namespace KestovanBench
 				OutError = Sender.Failure;
 				return false;
 			}
-			return bExited &&
-				   JudgeRoad(Host.Trace(), Sender.BurstSent, BurstSize, Total, Sender.StreamStart, Out, OutError);
+			return bExited && JudgeRoad(Host.Trace(), Sender.BurstSent, BurstSize, Total, Out, OutError);
+		}
+
+		// The stream alone, numbered on from First, against a host that logs no line per update.
+		bool RunTimedStream(size_t Actors, const FUpdateStream& Stream, uint64_t First, FRoadResult& Out,
+							std::string& OutError)
+		{
+			FRoadSender Sender(1 + 2 * Actors, {}, std::chrono::microseconds(7000), Stream.Cycle);
+			if (!Sender.Valid())
+			{
+				OutError = Sender.Failure;
+				return false;
+			}
+			FHostRun Host;
+			if (!Host.Start(Actors, true, Sender.Port(), 60 * 600, OutError,
+							{"--report", KestovanTest::Utf8(Host.ReportFile())}))
+			{
+				return false;
+			}
+			// Done once the stream is out and QuietFrames frames in a row after one that changed an
+			// actor changed nothing, or after a long while.
+			const auto Begin = FClock::now();
+			while (FClock::now() - Begin < std::chrono::seconds(300))
+			{
+				std::this_thread::sleep_for(std::chrono::milliseconds(50));
+				if (!Sender.IsStreamed())
+				{
+					continue;
+				}
+				const KestovanRoad::FHostTrace Trace = Host.Trace();
+				const int64_t Last = KestovanRoad::LastChangingFrame(Trace);
+				if (Last > 0 && int64_t(Trace.FrameChanges.size()) >= Last + QuietFrames)
+				{
+					break;
+				}
+			}
+			Host.Interrupt();
+			FChildEnd End;
+			FClock::time_point Ended;
+			const bool bExited = Host.Finish(End, Ended, OutError);
+			Sender.Stop();
+			if (!Sender.Failure.empty())
+			{
+				OutError = Sender.Failure;
+				return false;
+			}
+			return bExited && JudgeTimedStream(Host.Trace(), KestovanTest::ReadFile(Host.ReportFile()), Actors, First,
+											   Stream.Frames(), Sender.StreamStart, Out, OutError);
 		}
 
 		// Updates applied on the game thread per second for Actors tagged actors, against the
-		// library's callback rate for the same stream. Details: the share of updates that reached
-		// the library before a frame began and were applied in that frame, the worst delay in frames.
+		// library's callback rate for the same stream, timed without the plug-in's update lines.
+		// Details, from the run with them: the share of updates that reached the library before a
+		// frame began and were applied in that frame, the worst delay in frames; from the timed run,
+		// the longest frame while the stream was applied.
 		void MeasureWholeRoad(benchmark::State& State, size_t Actors, uint64_t StreamFrames)
 		{
 			const std::vector<std::string> Ids = RoadIds(Actors);
@@ -314,19 +415,20 @@ namespace KestovanBench
 			const uint64_t Paced = uint64_t(BurstSize) * 100;
 			const FUpdateStream Stream = MakeRoadStream(Ids, Paced, StreamFrames);
 			double Library[2] = {};
-			FRoadResult Road;
+			FRoadResult Checked, Timed;
 			std::string Error;
 			if (!MeasureLibraryReceive(Stream, Library[0], Error) ||
-				!RunRoad(Actors, Stream, Paced, BurstSize, Road, Error) ||
+				!RunRoad(Actors, Stream, Paced, BurstSize, Checked, Error) ||
+				!RunTimedStream(Actors, Stream, Paced, Timed, Error) ||
 				!MeasureLibraryReceive(Stream, Library[1], Error))
 			{
 				State.SkipWithError(Error.c_str());
 				return;
 			}
-			SetMeasured(State, Road.AppliedRate, {(Library[0] + Library[1]) / 2.0});
-			SetDetail(State, "share", Road.InFrameShare);
-			SetDetail(State, "delay", Road.WorstDelayFrames);
-			SetDetail(State, "longest", Road.LongestFrameSeconds * 1e3);
+			SetMeasured(State, Timed.AppliedRate, {(Library[0] + Library[1]) / 2.0});
+			SetDetail(State, "share", Checked.InFrameShare);
+			SetDetail(State, "delay", Checked.WorstDelayFrames);
+			SetDetail(State, "longest", Timed.LongestFrameSeconds * 1e3);
 		}
 
 		// A host run against the staged controller, which plays no moves and leaves after the
@@ -421,7 +523,11 @@ namespace KestovanBench
 	{
 		DescribeReference("host", "KestovanHost running a scene of tagged camera actors (each with a camera and a "
 								  "moveable component under one id), observed from outside through its --verbose "
-								  "lines and the plug-in's line per applied update");
+								  "lines; the stream is timed in a run without the plug-in's update lines (it ends "
+								  "where the frame after the last one that changed an actor begins, and the report "
+								  "must show each actor where its last update put it), and a run with "
+								  "-LogCmds=\"LogKestovan Verbose\" checks that every update is applied once, in "
+								  "order, and measures the paced hand-off");
 		DescribeReference("one frame", "1/60 s");
 		DescribeReference("0.5 s pause", "the wait after disconnecting that the plug-in's close takes by design");
 		DescribeReference("a tenth as many", "the same span for a tenth of the components in the same run: 10 means "
@@ -436,11 +542,14 @@ namespace KestovanBench
 			Figure.Subject = "host";
 			Figure.References.push_back(
 				{"library", Actors == 100 ? std::optional<FGoal>(FGoal{0.5, true}) : std::nullopt});
-			Figure.Details = {
-				{"share", "share of paced updates sent >= 1 ms before a frame began and applied in it (goal 1)"},
-				{"delay", "worst delay of a paced update, frames"},
-				{"longest", "longest frame while updates came, ms"}};
-			const uint64_t Frames = Settings.Scaled(Actors >= 10000 ? 100000 : 500000);
+			Figure.Details = {{"share",
+							   "share of paced updates sent >= 1 ms before a frame began and applied in it (goal 1), "
+							   "from the run with the update lines"},
+							  {"delay", "worst delay of a paced update, frames, from the run with the update lines"},
+							  {"longest", "longest frame while the timed stream was applied, ms"}};
+			// Long enough that the wait for the first frame after the stream began (up to one frame)
+			// and the frame that ends it weigh little against the stream's own time.
+			const uint64_t Frames = Settings.Scaled(Actors >= 10000 ? 100000 : 2000000);
 			AddFigure(
 				"road/actors:" + std::to_string(Actors), Figure,
 				[Actors, Frames](benchmark::State& State) { MeasureWholeRoad(State, Actors, Frames); }, Settings.Runs);

@@ -26,15 +26,19 @@ namespace KestovanBench
 		Entry.SetLocation(KestovanTest::Utf8(KestovanTest::StagedController()));
 	}
 
-	bool FHostRun::Start(size_t Actors, bool bTagged, uint16_t Port, int64_t Frames, std::string& OutError)
+	bool FHostRun::Start(size_t Actors, bool bTagged, uint16_t Port, int64_t Frames, std::string& OutError,
+						 const std::vector<std::string>& Extra)
 	{
 		KestovanRoad::WriteTaggedScene(Temp / "scene.json", Actors, bTagged);
 		KestovanTest::SetEnvironment("KESTOVAN_PORT", std::to_string(Port));
-		return Process.Start(
-			HostProgram(),
-			{"--project", KestovanTest::Utf8(Temp / "Project" / "KestovanDemo.uproject"), "--scene",
-			 KestovanTest::Utf8(Temp / "scene.json"), "--frames", std::to_string(Frames), "--verbose", "-unattended"},
-			KestovanTest::Utf8(Temp / "host-out.txt"), KestovanTest::Utf8(Temp / "host-err.txt"), OutError);
+		std::vector<std::string> Arguments = {
+			"--project", KestovanTest::Utf8(Temp / "Project" / "KestovanDemo.uproject"),
+			"--scene",	 KestovanTest::Utf8(Temp / "scene.json"),
+			"--frames",	 std::to_string(Frames),
+			"--verbose", "-unattended"};
+		Arguments.insert(Arguments.end(), Extra.begin(), Extra.end());
+		return Process.Start(HostProgram(), Arguments, KestovanTest::Utf8(Temp / "host-out.txt"),
+							 KestovanTest::Utf8(Temp / "host-err.txt"), OutError);
 	}
 
 	size_t FHostRun::CountApplied()

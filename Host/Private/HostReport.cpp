@@ -137,10 +137,11 @@ bool FHostReport::IsReported(const AActor* Actor) const
 	return false;
 }
 
-void FHostReport::Observe(UWorld* World)
+FFrameChanges FHostReport::Observe(UWorld* World)
 {
 	const AActor* ViewTarget = ViewTargetOf(World);
 	std::map<const AActor*, FPose> Poses;
+	FFrameChanges Changes;
 	ForEachActor(World,
 				 [&](const AActor* Actor)
 				 {
@@ -150,17 +151,27 @@ void FHostReport::Observe(UWorld* World)
 					 }
 					 const FPose Pose = PoseOf(Actor);
 					 const auto Last = LastPoses.find(Actor);
+					 const bool bKnown = bObserved && Last != LastPoses.end();
 					 const bool bMoved = Last != LastPoses.end() && !(Last->second == Pose);
 					 const bool bBecameViewTarget = Actor == ViewTarget && ViewTarget != LastViewTarget;
 					 if (bObserved && (bMoved || bBecameViewTarget))
 					 {
 						 ++ChangesSeen;
 					 }
+					 if (bKnown)
+					 {
+						 const FPose& Before = Last->second;
+						 Changes.Poses += !(Before.Location == Pose.Location && Before.Rotation == Pose.Rotation);
+						 Changes.Visibility += Before.bHidden != Pose.bHidden;
+					 }
+					 Changes.Views +=
+						 bObserved && ((bKnown && Last->second.FieldOfView != Pose.FieldOfView) || bBecameViewTarget);
 					 Poses.emplace(Actor, Pose);
 				 });
 	LastPoses.swap(Poses);
 	LastViewTarget = ViewTarget;
 	bObserved = true;
+	return Changes;
 }
 
 std::string FHostReport::Describe(UWorld* World) const

@@ -17,11 +17,21 @@
 class AActor;
 class UWorld;
 
+// What the reported actors did in one frame, each actor counted once per kind: those that moved or
+// turned, those whose hidden state changed, and those whose view changed (a camera's field of view,
+// or becoming player 0's view target).
+struct FFrameChanges
+{
+	int32 Poses = 0;
+	int32 Visibility = 0;
+	int32 Views = 0;
+};
+
 class FHostReport
 {
 public:
-	// Once after the world has begun play, then after every frame.
-	void Observe(UWorld* World);
+	// Once after the world has begun play (which returns no changes), then after every frame.
+	FFrameChanges Observe(UWorld* World);
 	int32 GetChangesSeen() const { return ChangesSeen; }
 
 	// The document for the world as it stands, as UTF-8 JSON text.

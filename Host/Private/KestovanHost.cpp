@@ -3,7 +3,7 @@
 // 60 per second and exits as the engine does.
 //
 //   KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S] [--until-disconnected]
-//                [--report FILE] [--verbose] [-unattended]
+//                [--report FILE] [--verbose] [-LogCmds="Category Verbosity, ..."] [-unattended]
 //
 // Without --frames, --seconds or --until-disconnected it runs until it is interrupted (Ctrl-C,
 // SIGTERM). With --until-disconnected it ends one frame after the plug-in's connection to the
@@ -14,7 +14,10 @@
 // became (HostReport.h) after the last frame, before the engine exits. With --verbose it also
 // logs, at Verbose, when the level's components begin to register, when play begins, when each
 // frame begins and when the engine's exit begins, each with the moment on the system's monotonic
-// clock in microseconds, so that a program outside can tell in which frame something happened.
+// clock in microseconds, so that a program outside can tell in which frame something happened; a
+// frame's line also counts the actors of the plug-in's components whose pose, visibility or view
+// the frame before changed (FFrameChanges). -LogCmds sets log categories' verbosity as the engine's
+// switch does: -LogCmds="LogKestovan Verbose" shows the plug-in's line per applied update.
 //
 // Exit status (EHostExit): 0 after a run; 1 when the scene is refused (before any module of the
 // engine's later phases starts); 2 for a bad command line or a missing project; 3 after a run in
@@ -32,6 +35,7 @@
 #include "StandIn/String.h"
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -83,7 +87,8 @@ namespace
 		std::fprintf(
 			Stream,
 			"usage: KestovanHost [--project FILE] [--scene FILE] [--frames N] [--seconds S]\n"
-			"                    [--until-disconnected] [--report FILE] [--verbose] [-unattended]\n"
+			"                    [--until-disconnected] [--report FILE] [--verbose]\n"
+			"                    [-LogCmds=\"Category Verbosity, ...\"] [-unattended]\n"
 			"  --project FILE        the .uproject to run (default: the demo project)\n"
 			"  --scene FILE          the scene to load (default: an empty world with one level)\n"
 			"  --frames N            run N frames, then exit\n"
@@ -92,7 +97,10 @@ namespace
 			"                        has ended (the controller said goodbye or went away), or\n"
 			"                        after the first when the plug-in has no controller library\n"
 			"  --report FILE         write what the scene became as JSON at the end of the run\n"
-			"  --verbose             log when registration, play, each frame and the exit begin (monotonic us)\n"
+			"  --verbose             log when registration, play, each frame and the exit begin (monotonic us),\n"
+			"                        and how many actors changed pose, visibility or view in each frame\n"
+			"  -LogCmds=\"LogKestovan Verbose\"  log categories' verbosity, as the engine's switch sets it:\n"
+			"                        this one shows the plug-in's line for every update it applies\n"
 			"  -unattended           no dialog waits for a person; messages are logged\n"
 			"Without --frames or --seconds the host runs until it is interrupted (or, with\n"
 			"--until-disconnected, until the controller has left); with them, no longer.\n"
@@ -131,6 +139,36 @@ namespace
 		return true;
 	}
 
+	bool IsLogCommands(const std::string& Arg)
+	{
+		const std::string Switch = "-logcmds=";
+		if (Arg.size() < Switch.size())
+		{
+			return false;
+		}
+		for (size_t Index = 0; Index < Switch.size(); ++Index)
+		{
+			if (std::tolower(static_cast<unsigned char>(Arg[Index])) != Switch[Index])
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
+	// An argument as the engine's command line holds it: a value with blanks in quotes, after its
+	// "=" when it has one (-LogCmds="LogKestovan Verbose"), so that the engine reads it whole.
+	std::string QuotedForCommandLine(const std::string& Arg)
+	{
+		if (Arg.find_first_of(" \t") == std::string::npos || Arg.find('"') != std::string::npos)
+		{
+			return Arg;
+		}
+		const size_t Equals = Arg.find('=');
+		return Equals == std::string::npos ? "\"" + Arg + "\""
+										   : Arg.substr(0, Equals + 1) + "\"" + Arg.substr(Equals + 1) + "\"";
+	}
+
 	// False (after a message) when the command line is not valid.
 	bool ParseArguments(const std::vector<std::string>& Args, FHostOptions& Out)
 	{
@@ -141,7 +179,7 @@ namespace
 			{
 				Out.CommandLine += TEXT(" ");
 			}
-			Out.CommandLine += UTF8_TO_TCHAR(Arg.c_str());
+			Out.CommandLine += UTF8_TO_TCHAR(QuotedForCommandLine(Arg).c_str());
 			const bool bTakesValue =
 				Arg == "--project" || Arg == "--scene" || Arg == "--frames" || Arg == "--seconds" || Arg == "--report";
 			if (bTakesValue && Index + 1 >= Args.size())
@@ -188,6 +226,10 @@ namespace
 			else if (Arg == "--verbose")
 			{
 				Out.bVerbose = true;
+			}
+			else if (IsLogCommands(Arg))
+			{
+				// The engine's start reads it from the command line.
 			}
 			else if (Arg == "--help" || Arg == "-h")
 			{
@@ -328,13 +370,16 @@ int main(int Argc, char** Argv)
 	}
 	const bool bNoSocketLibrary = Watch.IsRunningWithoutSocketLibrary();
 	UE_LOG(LogHost, Verbose, TEXT("Play begins at %lld us."), MonotonicMicroseconds());
-	// Watching every actor each frame is the report's cost alone, so only a run that writes one pays it.
+	// Watching every actor each frame is the report's and the frame lines' cost alone, so only a run
+	// that writes one of them pays it.
 	const bool bReport = !Options.ReportFile.IsEmpty();
+	const bool bObserve = bReport || Options.bVerbose;
 	FHostReport Report;
-	if (bReport)
+	if (bObserve)
 	{
 		Report.Observe(FStandInEngine::GetWorld());
 	}
+	FFrameChanges Changes;
 
 	// Frames are paced against the start, so that a slow frame does not shift the ones after it.
 	const auto Start = std::chrono::steady_clock::now();
@@ -343,13 +388,14 @@ int main(int Argc, char** Argv)
 		// Asked before the frame: this frame then applies what the plug-in handed over before it left.
 		// Without a socket library no controller can come, so there is nothing to wait for.
 		const bool bLastFrame = Options.bUntilDisconnected && (bNoSocketLibrary || Watch.HasControllerLeft());
-		UE_LOG(LogHost, Verbose, TEXT("Frame %lld begins at %lld us."), (long long)(Frame + 1),
-			   MonotonicMicroseconds());
+		UE_LOG(LogHost, Verbose,
+			   TEXT("Frame %lld begins at %lld us; the frame before changed %d poses, %d visibilities, %d views."),
+			   (long long)(Frame + 1), MonotonicMicroseconds(), Changes.Poses, Changes.Visibility, Changes.Views);
 		Life.BeginFrame(FStandInEngine::GetWorld(), Frame + 1);
 		FStandInEngine::Tick();
-		if (bReport)
+		if (bObserve)
 		{
-			Report.Observe(FStandInEngine::GetWorld());
+			Changes = Report.Observe(FStandInEngine::GetWorld());
 		}
 		if (bLastFrame)
 		{

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+
 using namespace KestovanRoadTest;
 using KestovanRoad::ActorId;
 
@@ -18,8 +20,8 @@ class RoadFaultTest : public FRoadHostTest
 // they were made, and its updates move the same actors.
 TEST_F(RoadFaultTest, ControllerKilledMidStreamAndStartedAgain)
 {
-	// Updates for the last actors make every lookup walk the whole list, so the game thread falls
-	// far behind the controller, and updates wait in the plug-in when the controller dies.
+	// The plug-in's line per update (turned on for these tests) keeps the game thread far behind
+	// the controller, so updates wait in the plug-in when the controller dies.
 	constexpr size_t Actors = 1000, Targets = 10, Burst = 6000;
 	std::string First = "expect model " + ActorId(Actors - 1) + "\n";
 	for (size_t Sequence = 0; Sequence < Burst; ++Sequence)
@@ -62,11 +64,24 @@ TEST_F(RoadFaultTest, ControllerKilledMidStreamAndStartedAgain)
 		ASSERT_EQ(Trace.Updates[Sequence].V1, double(Sequence)) << "update " << Sequence;
 		ASSERT_EQ(Trace.Updates[Sequence].bCamera, Sequence % 2 == 0) << "update " << Sequence;
 	}
+	// The host's frame lines count changed actors in exactly the frames that applied updates (each
+	// update moves its actor, and nothing else moves).
+	std::set<int64_t> Applying;
+	for (const KestovanRoad::FAppliedUpdate& Update : Trace.Updates)
+	{
+		Applying.insert(Update.Frame);
+	}
+	ASSERT_GE(Trace.FrameChanges.size(), size_t(Trace.Updates.back().Frame));
+	for (size_t Frame = 1; Frame <= Trace.FrameChanges.size(); ++Frame)
+	{
+		ASSERT_EQ(Trace.FrameChanges[Frame - 1] > 0, Applying.count(int64_t(Frame)) > 0) << "frame " << Frame;
+	}
+	EXPECT_EQ(KestovanRoad::LastChangingFrame(Trace), Trace.Updates.back().Frame);
 	// The loss found updates still waiting in the plug-in, and they were applied after it.
 	const std::string Output = HostOutput();
 	const size_t Loss = Output.find("LogKestovan: Kestovan event: OnDisconnect");
 	ASSERT_NE(Loss, std::string::npos);
-	EXPECT_NE(Output.find("LogKestovan: Camera (", Loss), std::string::npos);
+	EXPECT_NE(Output.find("LogKestovan: Verbose: Camera (", Loss), std::string::npos);
 	// Frames went on after the loss.
 	EXPECT_NE(Output.find("LogHost: Verbose: Frame ", Loss), std::string::npos);
 	EXPECT_EQ(LinesContaining(Output, "Kestovan event: OnDisconnect").size(), 1u);

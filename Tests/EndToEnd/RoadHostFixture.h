@@ -39,16 +39,15 @@ namespace KestovanRoadTest
 			Port = FreeLoopbackPort();
 		}
 
-		// Runs the host on Scene for Seconds, with --verbose and a report.
+		// Runs the host on Scene for Seconds, with --verbose, a report and the plug-in's update lines.
 		void StartHost(const std::string& Scene, double Seconds)
 		{
 			WriteFile(Folder / "scene.json", Scene);
 			FProcessOptions Options;
-			Options.Arguments = {"--project", Project.Path().u8string(),
-								 "--scene",	  Utf8(Folder / "scene.json"),
-								 "--seconds", std::to_string(Seconds),
-								 "--report",  Utf8(Folder / "report.json"),
-								 "--verbose", "-unattended"};
+			Options.Arguments = {
+				"--project", Project.Path().u8string(),		  "--scene",	Utf8(Folder / "scene.json"),
+				"--seconds", std::to_string(Seconds),		  "--report",	Utf8(Folder / "report.json"),
+				"--verbose", KestovanRoad::UpdateLinesSwitch, "-unattended"};
 			Options.Environment = {{"KESTOVAN_PORT", std::to_string(Port)}};
 			if (const std::optional<std::string> Registry = GetEnvironment("STANDIN_REGISTRY_FILE"))
 			{

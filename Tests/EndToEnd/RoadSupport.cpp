@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 namespace KestovanRoad
 {
 	namespace
@@ -41,8 +43,8 @@ namespace KestovanRoad
 			return At == std::string::npos ? -1 : std::strtoll(Line.c_str() + At + std::strlen(Key), nullptr, 10);
 		}
 
-		constexpr const char* CameraLine = "LogKestovan: Camera (";
-		constexpr const char* MoveableLine = "LogKestovan: Moveable (";
+		constexpr const char* CameraLine = "LogKestovan: Verbose: Camera (";
+		constexpr const char* MoveableLine = "LogKestovan: Verbose: Moveable (";
 	} // namespace
 
 	std::string ActorId(size_t Index)
@@ -121,6 +123,16 @@ namespace KestovanRoad
 				{
 					Trace.FrameBegins.resize(size_t(Frame), -1);
 					Trace.FrameBegins[size_t(Frame - 1)] = NumberAfter(Line, " begins at ");
+					long long Poses = 0, Visibility = 0, Views = 0;
+					const size_t Before = Line.find("the frame before changed ");
+					if (Frame >= 2 && Before != std::string::npos &&
+						std::sscanf(Line.c_str() + Before,
+									"the frame before changed %lld poses, %lld visibilities, %lld views", &Poses,
+									&Visibility, &Views) == 3)
+					{
+						Trace.FrameChanges.resize(size_t(Frame - 1), 0);
+						Trace.FrameChanges[size_t(Frame - 2)] = Poses + Visibility + Views;
+					}
 				}
 			}
 			else if (Line.find("components register at ") != std::string::npos)
@@ -137,6 +149,43 @@ namespace KestovanRoad
 			}
 		}
 		return Trace;
+	}
+
+	int64_t LastChangingFrame(const FHostTrace& Trace)
+	{
+		for (size_t Index = Trace.FrameChanges.size(); Index > 0; --Index)
+		{
+			if (Trace.FrameChanges[Index - 1] > 0)
+			{
+				return int64_t(Index);
+			}
+		}
+		return 0;
+	}
+
+	bool ReadReportedLocations(const std::string& Report, std::map<std::string, std::array<double, 3>>& OutLocations,
+							   std::string& OutError)
+	{
+		const nlohmann::json Document = nlohmann::json::parse(Report, nullptr, false);
+		if (Document.is_discarded() || !Document.is_object() || !Document.contains("actors") ||
+			!Document["actors"].is_array())
+		{
+			OutError = "the host's report is not a report";
+			return false;
+		}
+		for (const nlohmann::json& Actor : Document["actors"])
+		{
+			const nlohmann::json& Location = Actor.value("location", nlohmann::json());
+			if (!Actor.value("name", nlohmann::json()).is_string() || !Location.is_array() || Location.size() != 3 ||
+				!Location[0].is_number() || !Location[1].is_number() || !Location[2].is_number())
+			{
+				OutError = "an actor of the host's report has no name or location";
+				return false;
+			}
+			OutLocations[Actor["name"].get<std::string>()] = {Location[0].get<double>(), Location[1].get<double>(),
+															  Location[2].get<double>()};
+		}
+		return true;
 	}
 
 	size_t CountUpdateLines(const std::string& Output)

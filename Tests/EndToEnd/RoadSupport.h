@@ -3,19 +3,25 @@
 //
 // A tagged actor is a camera actor carrying a camera and a moveable component of the plug-in, both
 // under the identifier ActorId(Index), so that both kinds of update reach it. The host run with
-// --verbose logs when each frame begins; the plug-in logs one line for every update it applies
-// ("Camera (v1,v2,v3) ..." or "Moveable (v1,v2,v3)"), so an update whose first values are unique
-// can be followed from the controller to the frame that applied it.
+// --verbose logs when each frame begins and how many actors the frame before changed; with
+// -LogCmds="LogKestovan Verbose" (UpdateLinesSwitch) the plug-in logs one line for every update it
+// applies ("Camera (v1,v2,v3) ..." or "Moveable (v1,v2,v3)", at Verbose), so an update whose first
+// values are unique can be followed from the controller to the frame that applied it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace KestovanRoad
 {
 	namespace fs = std::filesystem;
+
+	// The host's argument that turns the plug-in's line per applied update on.
+	constexpr const char* UpdateLinesSwitch = "-LogCmds=LogKestovan Verbose";
 
 	// "A0", "A1", ...
 	std::string ActorId(size_t Index);
@@ -51,6 +57,9 @@ namespace KestovanRoad
 	{
 		// When frame N began (FrameBegins[N - 1]), in microseconds of the monotonic clock.
 		std::vector<int64_t> FrameBegins;
+		// The actors that frame N changed, as frame N + 1's line counts them (poses, visibilities and
+		// views added up; an actor counts once per kind): FrameChanges[N - 1], the last frame's unknown.
+		std::vector<int64_t> FrameChanges;
 		int64_t RegistrationBegins = -1;
 		int64_t PlayBegins = -1;
 		int64_t ExitBegins = -1;
@@ -59,6 +68,14 @@ namespace KestovanRoad
 		size_t Lines = 0;
 	};
 	FHostTrace ReadHostTrace(const std::string& Output);
+
+	// The last frame whose line after it counts a change, or 0.
+	int64_t LastChangingFrame(const FHostTrace& Trace);
+
+	// The location of every actor of a host report (its JSON text), by actor name; false, with
+	// OutError set, when the text is not a report.
+	bool ReadReportedLocations(const std::string& Report, std::map<std::string, std::array<double, 3>>& OutLocations,
+							   std::string& OutError);
 
 	// The number of update lines in Output (a quick count while the host still writes it).
 	size_t CountUpdateLines(const std::string& Output);

@@ -1,5 +1,6 @@
 #include "PluginTestSupport.h"
 
+#include "KestovanPluginLog.h"
 #include "KestovanProcessState.h"
 #include "KestovanSocketLibrary.h"
 
@@ -13,6 +14,16 @@ using namespace KestovanPlugin;
 
 namespace PluginTest
 {
+	FUpdateLinesShown::FUpdateLinesShown() : Before(LogKestovan.GetVerbosity())
+	{
+		LogKestovan.SetVerbosity(ELogVerbosity::Verbose);
+	}
+
+	FUpdateLinesShown::~FUpdateLinesShown()
+	{
+		LogKestovan.SetVerbosity(Before);
+	}
+
 	FString ToFString(const std::string& Utf8)
 	{
 		return FString(UTF8_TO_TCHAR(Utf8.c_str()));

@@ -67,6 +67,20 @@ namespace PluginTest
 		void SetLocation(const FString& Location) { SetLocation(ToUtf8(Location)); }
 	};
 
+	// Shows the plug-in's line per applied update (logged at Verbose) while it lives, as the host's
+	// -LogCmds="LogKestovan Verbose" does; the category's verbosity before is restored afterwards.
+	class FUpdateLinesShown
+	{
+	public:
+		FUpdateLinesShown();
+		~FUpdateLinesShown();
+		FUpdateLinesShown(const FUpdateLinesShown&) = delete;
+		FUpdateLinesShown& operator=(const FUpdateLinesShown&) = delete;
+
+	private:
+		ELogVerbosity::Type Before;
+	};
+
 	// Returns the plug-in's process-wide state to how it is before the module starts, now and when
 	// it goes, through the units of state that the plug-in registers (KestovanProcessState.h).
 	class FPluginState

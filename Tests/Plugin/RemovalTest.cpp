@@ -27,7 +27,7 @@ namespace
 	{
 		typedef FBoundingBoxEntry FRecord;
 		static constexpr const char* Unsubscribe = "unSubscribeBoundingBox";
-		static TArray<FBoundingBoxEntryPtr>& List() { return BoundingBoxEntries; }
+		static TSubscriptionList<FBoundingBoxEntryPtr>& List() { return BoundingBoxEntries; }
 		static FBoundingBoxEntryPtr Make(const std::string& Id, AActor* Actor)
 		{
 			return MakeShareable(
@@ -42,7 +42,7 @@ namespace
 	{
 		typedef FCameraEntry FRecord;
 		static constexpr const char* Unsubscribe = "unSubscribeCamera";
-		static TArray<FCameraEntryPtr>& List() { return CameraEntries; }
+		static TSubscriptionList<FCameraEntryPtr>& List() { return CameraEntries; }
 		static FCameraEntryPtr Make(const std::string& Id, AActor* Actor)
 		{
 			return MakeShareable(new FRecord(Id, Id, Actor));
@@ -56,7 +56,7 @@ namespace
 	{
 		typedef FMoveableEntry FRecord;
 		static constexpr const char* Unsubscribe = "unSubscribeModel";
-		static TArray<FMoveableEntryPtr>& List() { return MoveableEntries; }
+		static TSubscriptionList<FMoveableEntryPtr>& List() { return MoveableEntries; }
 		static FMoveableEntryPtr Make(const std::string& Id, AActor* Actor)
 		{
 			return MakeShareable(

@@ -26,7 +26,7 @@ namespace
 	struct FBoxList
 	{
 		typedef FBoundingBoxEntry FRecord;
-		static TArray<FBoundingBoxEntryPtr>& List() { return BoundingBoxEntries; }
+		static TSubscriptionList<FBoundingBoxEntryPtr>& List() { return BoundingBoxEntries; }
 		static FBoundingBoxEntryPtr Add(const std::string& Id, AActor* Actor)
 		{
 			const FBoundingBoxEntryPtr Record = MakeShareable(
@@ -42,7 +42,7 @@ namespace
 	struct FCameraList
 	{
 		typedef FCameraEntry FRecord;
-		static TArray<FCameraEntryPtr>& List() { return CameraEntries; }
+		static TSubscriptionList<FCameraEntryPtr>& List() { return CameraEntries; }
 		static FCameraEntryPtr Add(const std::string& Id, AActor* Actor)
 		{
 			const FCameraEntryPtr Record = MakeShareable(new FRecord(Id, "Label", Actor));
@@ -57,7 +57,7 @@ namespace
 	struct FMoveableList
 	{
 		typedef FMoveableEntry FRecord;
-		static TArray<FMoveableEntryPtr>& List() { return MoveableEntries; }
+		static TSubscriptionList<FMoveableEntryPtr>& List() { return MoveableEntries; }
 		static FMoveableEntryPtr Add(const std::string& Id, AActor* Actor)
 		{
 			const FMoveableEntryPtr Record = MakeShareable(
@@ -120,6 +120,100 @@ TYPED_TEST(SubscriptionListTest, StaleRecordsArePassedOverEvenWithTheSameIdentif
 	EXPECT_EQ(TypeParam::List().Num(), 3);
 	EXPECT_EQ(TypeParam::List()[0], Stale);
 	EXPECT_TRUE(this->Lines().empty());
+}
+
+// The lists keep an index by identifier: after every kind of change the lookup by identifier finds
+// the record that a walk of the list from the front finds (the first with that identifier and a
+// valid actor).
+TYPED_TEST(SubscriptionListTest, TheIndexFindsWhatAWalkOfTheListFinds)
+{
+	enum class EOp
+	{
+		Add,
+		AddNull,
+		RemoveAt,
+		RemoveRecordAt,
+		Empty,
+		Destroy,
+		AddMany,
+	};
+	struct FStep
+	{
+		const char* Name;
+		EOp Op;
+		const char* Id;
+		int32 Number; // an actor, a position, or a count
+	};
+	const FStep Steps[] = {
+		{"one record", EOp::Add, "A", 0},
+		{"another identifier", EOp::Add, "B", 1},
+		{"the same identifier again, behind the first", EOp::Add, "A", 2},
+		{"the first record goes stale", EOp::Destroy, nullptr, 0},
+		{"an empty element", EOp::AddNull, nullptr, 0},
+		{"an identifier that the first one begins", EOp::Add, "AB", 3},
+		{"taken out by position", EOp::RemoveAt, nullptr, 1},
+		{"added after a removal", EOp::Add, "B", 4},
+		{"taken out as a record", EOp::RemoveRecordAt, nullptr, 0},
+		{"enough to grow the index", EOp::AddMany, "K", 40},
+		{"the empty identifier", EOp::Add, "", 5},
+		{"a stale record behind valid ones", EOp::Destroy, nullptr, 4},
+		{"emptied", EOp::Empty, nullptr, 0},
+		{"added after emptying", EOp::Add, "A", 6},
+	};
+	AActor* Actors[8];
+	for (int32 Index = 0; Index < 8; ++Index)
+	{
+		Actors[Index] = this->AddActor(*FString::Printf(TEXT("Actor%d"), Index));
+	}
+	const std::vector<std::string> Probes = {"", "A", "B", "AB", "a", "K0", "K7", "K39", "K40", "Z"};
+	auto& List = TypeParam::List();
+	for (const FStep& Step : Steps)
+	{
+		SCOPED_TRACE(Step.Name);
+		switch (Step.Op)
+		{
+			case EOp::Add:
+				TypeParam::Add(Step.Id, Actors[Step.Number]);
+				break;
+			case EOp::AddNull:
+				List.Add(typename std::decay_t<decltype(List)>::ElementType());
+				break;
+			case EOp::RemoveAt:
+				List.RemoveAt(Step.Number);
+				break;
+			case EOp::RemoveRecordAt:
+			{
+				const auto Record = List[Step.Number];
+				List.Remove(Record);
+				break;
+			}
+			case EOp::Empty:
+				List.Empty();
+				break;
+			case EOp::Destroy:
+				Actors[Step.Number]->Destroy();
+				break;
+			case EOp::AddMany:
+				for (int32 Index = 0; Index < Step.Number; ++Index)
+				{
+					TypeParam::Add(Step.Id + std::to_string(Index), Actors[7]);
+				}
+				break;
+		}
+		for (const std::string& Probe : Probes)
+		{
+			typename std::decay_t<decltype(List)>::ElementType Walked;
+			for (const auto& Element : List)
+			{
+				if (Element.IsValid() && Element->Id == Probe && Element->Actor.IsValid())
+				{
+					Walked = Element;
+					break;
+				}
+			}
+			EXPECT_EQ(TypeParam::ById(ToFString(Probe)), Walked) << "\"" << Probe << "\"";
+		}
+	}
 }
 
 TYPED_TEST(SubscriptionListTest, AnActorFlaggedForDestructionIsFoundNoMore)

@@ -126,7 +126,7 @@ namespace
 		return (size_t(Sequence) * 19) % Count;
 	}
 
-	template <typename PtrType> bool RemoveRecord(TArray<PtrType>& List, const std::string& Id)
+	template <typename PtrType> bool RemoveRecord(TSubscriptionList<PtrType>& List, const std::string& Id)
 	{
 		const int32 Index = List.IndexOfByPredicate([&Id](const PtrType& Record) { return Record->Id == Id; });
 		if (Index == INDEX_NONE)

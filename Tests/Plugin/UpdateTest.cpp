@@ -4,6 +4,7 @@
 // destroyed by its own move, the frame an update waits for, the engine's exit).
 #include "CoreMinimal.h"
 
+#include "KestovanPluginLog.h"
 #include "KestovanRegistration.h"
 #include "KestovanSubscriptions.h"
 #include "KestovanUpdates.h"
@@ -468,11 +469,17 @@ namespace
 		}
 
 		std::vector<std::string> Lines() const { return ToUtf8Lines(Log.GetTexts(TEXT("LogKestovan"))); }
+		TArray<FLogLine> PluginLines() const
+		{
+			return Log.GetLines().FilterByPredicate([](const FLogLine& Line)
+													{ return Line.Category.Equals(TEXT("LogKestovan")); });
+		}
 
 		static FRotator RotationOf(AActor* Actor) { return Actor->GetRootComponent()->RelativeRotation; }
 
 		FPluginState State;
 		std::optional<FRunningWorld> World{std::in_place};
+		FUpdateLinesShown UpdateLines;
 		FLogCapture Log;
 	};
 } // namespace
@@ -702,6 +709,36 @@ TEST_F(UpdateTest, UpdatesWaitForTheNextFrameAndKeepTheirOrder)
 	Fire(EUpdate::Model, "M1", 0, ModelValues);
 	FStandInEngine::Tick();
 	EXPECT_EQ(Lines(), std::vector<std::string>{ModelLine});
+	EXPECT_TRUE(Object->bHidden);
+}
+
+// The line per applied update is logged at Verbose, so by default it reaches no output while the
+// update is applied all the same; a refused move still logs its warning.
+TEST_F(UpdateTest, TheLinePerUpdateIsVerboseAndHiddenByDefault)
+{
+	AActor* Camera = AddTarget(ETarget::CameraActor, TEXT("Camera"));
+	AActor* Frozen = AddTarget(ETarget::StaticCameraActor, TEXT("Frozen"));
+	AActor* Object = AddTarget(ETarget::MovableMesh, TEXT("Object"));
+	Register(EUpdate::Camera, Camera, "C1");
+	Register(EUpdate::Camera, Frozen, "C2");
+	Register(EUpdate::Model, Object, "M1");
+	Log.Clear();
+	Fire(EUpdate::Camera, "C1", 0, Example);
+	Fire(EUpdate::Model, "M1", 0, ModelValues);
+	FStandInEngine::Tick();
+	const FString Category(TEXT("LogKestovan"));
+	EXPECT_EQ(PluginLines(), (TArray<FLogLine>{{Category, ELogVerbosity::Verbose, ToFString(ExampleLine)},
+											   {Category, ELogVerbosity::Verbose, ToFString(ModelLine)}}));
+
+	LogKestovan.SetVerbosity(ELogVerbosity::Log);
+	Log.Clear();
+	Fire(EUpdate::Camera, "C1", 0, WithFieldOfView(30.f));
+	Fire(EUpdate::Camera, "C2", 0, Example);
+	Fire(EUpdate::Model, "M1", 0, ModelValues);
+	FStandInEngine::Tick();
+	EXPECT_EQ(PluginLines(), (TArray<FLogLine>{{Category, ELogVerbosity::Warning, TEXT("Camera cannot move!")}}));
+	EXPECT_EQ(Cast<ACameraActor>(Camera)->GetCameraComponent()->FieldOfView, 30.f);
+	EXPECT_EQ(Object->GetActorLocation(), FVector(1.f, 2.f, 3.f));
 	EXPECT_TRUE(Object->bHidden);
 }
 

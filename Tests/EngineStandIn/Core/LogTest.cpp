@@ -1,5 +1,6 @@
 #include "CoreMinimal.h"
 
+#include "Misc/CommandLine.h"
 #include "StandIn/Log.h"
 
 #include "CoreTestSupport.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -40,6 +42,68 @@ TEST(LogTest, CapturesLinesInOrderWithCategoryAndVerbosity)
 	UE_LOG(LogKestovanTest, Verbose, TEXT("now shown"));
 	LogKestovanTest.SetVerbosity(ELogVerbosity::Log);
 	EXPECT_TRUE(Capture.Contains(TEXT("now shown")));
+}
+
+// -LogCmds sets the verbosity of the categories it names when the command line is set, and of a
+// category made later as it is made; a suppressed line reaches no capture and no log file.
+TEST(LogTest, TakesVerbosityFromTheCommandLinesLogCmds)
+{
+	struct FCase
+	{
+		const char* Name;
+		const TCHAR* CommandLine;
+		ELogVerbosity::Type Test;
+		ELogVerbosity::Type CompiledOut;
+	};
+	const FCase Cases[] = {
+		{"one pair", TEXT("-LogCmds=\"LogKestovanTest Verbose\""), ELogVerbosity::Verbose, ELogVerbosity::Error},
+		{"letter case does not matter", TEXT("-game -logcmds=\"logkestovantest VERBOSE\" -unattended"),
+		 ELogVerbosity::Verbose, ELogVerbosity::Error},
+		{"several pairs, the last for a category holds",
+		 TEXT("-LogCmds=\"LogKestovanTest Verbose, LogOther Log,LogKestovanTest  Error\""), ELogVerbosity::Error,
+		 ELogVerbosity::Error},
+		{"a value without quotes runs to the end of the line", TEXT("-unattended -LogCmds=LogKestovanTest Verbose"),
+		 ELogVerbosity::Verbose, ELogVerbosity::Error},
+		{"no higher than the category is compiled",
+		 TEXT("-LogCmds=\"LogKestovanCompiledOut VeryVerbose, LogKestovanTest All\""), ELogVerbosity::VeryVerbose,
+		 ELogVerbosity::Warning},
+		{"an unknown verbosity changes nothing", TEXT("-LogCmds=\"LogKestovanTest Loud, LogKestovanCompiledOut\""),
+		 ELogVerbosity::Log, ELogVerbosity::Error},
+		{"no switch changes nothing", TEXT("-LogKestovanTest Verbose"), ELogVerbosity::Log, ELogVerbosity::Error},
+	};
+	const std::basic_string<TCHAR> Before = FCommandLine::Get();
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		LogKestovanTest.SetVerbosity(ELogVerbosity::Log);
+		LogKestovanCompiledOut.SetVerbosity(ELogVerbosity::Error);
+		FCommandLine::Set(Case.CommandLine);
+		EXPECT_EQ(LogKestovanTest.GetVerbosity(), Case.Test);
+		EXPECT_EQ(LogKestovanCompiledOut.GetVerbosity(), Case.CompiledOut);
+	}
+
+	FCommandLine::Set(TEXT("-LogCmds=\"LogKestovanLater Verbose\""));
+	{
+		const FLogCategory<ELogVerbosity::Log, ELogVerbosity::All> Later(TEXT("LogKestovanLater"));
+		EXPECT_EQ(Later.GetVerbosity(), ELogVerbosity::Verbose);
+		const FLogCategory<ELogVerbosity::Log, ELogVerbosity::All> Other(TEXT("LogKestovanOther"));
+		EXPECT_EQ(Other.GetVerbosity(), ELogVerbosity::Log);
+	}
+	FCommandLine::Set(Before.c_str());
+	LogKestovanTest.SetVerbosity(ELogVerbosity::Log);
+	LogKestovanCompiledOut.SetVerbosity(ELogVerbosity::Warning);
+
+	CoreTestSupport::FTemporaryDirectory Directory;
+	const FString File = Directory.File("Suppressed.log");
+	ASSERT_TRUE(FStandInLog::SetFile(File));
+	{
+		FLogCapture Capture;
+		UE_LOG(LogKestovanTest, Verbose, TEXT("Camera (1,2,3)"));
+		UE_LOG(LogKestovanTest, Log, TEXT("shown"));
+		EXPECT_EQ(Capture.GetTexts(), (TArray<FString>{TEXT("shown")}));
+	}
+	ASSERT_TRUE(FStandInLog::SetFile(FString()));
+	EXPECT_EQ(CoreTestSupport::ReadFile(CoreTestSupport::ToPath(File)).find("Camera"), std::string::npos);
 }
 
 TEST(LogTest, WritesConsoleAndFileLinesAsTheEngineDoes)

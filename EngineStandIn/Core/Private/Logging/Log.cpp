@@ -3,6 +3,9 @@
 #include "Containers/StringConv.h"
 #include "CoreGlobals.h"
 #include "CoreStandInHooks.h"
+#include "LogCommands.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Parse.h"
 
 #include "KestovanText/Path.h"
 #include "KestovanText/Utf.h"
@@ -14,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <vector>
 
 DEFINE_LOG_CATEGORY(LogTemp);
@@ -57,6 +61,120 @@ namespace
 	}
 } // namespace
 
+namespace
+{
+	using FChars = std::basic_string<TCHAR>;
+
+	FChars Lowered(FChars Text)
+	{
+		for (TCHAR& Character : Text)
+		{
+			if (Character >= TCHAR('A') && Character <= TCHAR('Z'))
+			{
+				Character = TCHAR(Character - TCHAR('A') + TCHAR('a'));
+			}
+		}
+		return Text;
+	}
+
+	bool IsBlank(TCHAR Character)
+	{
+		return Character == TCHAR(' ') || Character == TCHAR('\t');
+	}
+
+	bool ParseVerbosityName(const FChars& Name, ELogVerbosity::Type& OutVerbosity)
+	{
+		static const struct
+		{
+			const char* Name;
+			ELogVerbosity::Type Verbosity;
+		} Names[] = {{"nologging", ELogVerbosity::NoLogging}, {"fatal", ELogVerbosity::Fatal},
+					 {"error", ELogVerbosity::Error},		  {"warning", ELogVerbosity::Warning},
+					 {"display", ELogVerbosity::Display},	  {"log", ELogVerbosity::Log},
+					 {"verbose", ELogVerbosity::Verbose},	  {"veryverbose", ELogVerbosity::VeryVerbose},
+					 {"all", ELogVerbosity::VeryVerbose}};
+		const FChars Lower = Lowered(Name);
+		for (const auto& Entry : Names)
+		{
+			if (Lower == FChars(Entry.Name, Entry.Name + std::char_traits<char>::length(Entry.Name)))
+			{
+				OutVerbosity = Entry.Verbosity;
+				return true;
+			}
+		}
+		return false;
+	}
+
+	// The pairs of -LogCmds, in order, as (lower-case category, verbosity).
+	std::vector<std::pair<FChars, ELogVerbosity::Type>> ParseLogCommands(const TCHAR* CommandLine)
+	{
+		std::vector<std::pair<FChars, ELogVerbosity::Type>> Pairs;
+		FString Value;
+		if (!CommandLine || !FParse::Value(CommandLine, TEXT("LogCmds="), Value, false))
+		{
+			return Pairs;
+		}
+		const FChars Text(*Value, size_t(Value.Len()));
+		size_t Start = 0;
+		while (Start <= Text.size())
+		{
+			size_t End = Text.find(TCHAR(','), Start);
+			if (End == FChars::npos)
+			{
+				End = Text.size();
+			}
+			std::vector<FChars> Words;
+			for (size_t At = Start; At < End;)
+			{
+				while (At < End && IsBlank(Text[At]))
+				{
+					++At;
+				}
+				const size_t WordStart = At;
+				while (At < End && !IsBlank(Text[At]))
+				{
+					++At;
+				}
+				if (At > WordStart)
+				{
+					Words.push_back(Text.substr(WordStart, At - WordStart));
+				}
+			}
+			ELogVerbosity::Type Verbosity = ELogVerbosity::Log;
+			if (Words.size() == 2 && ParseVerbosityName(Words[1], Verbosity))
+			{
+				Pairs.emplace_back(Lowered(Words[0]), Verbosity);
+			}
+			Start = End + 1;
+		}
+		return Pairs;
+	}
+} // namespace
+
+void LogCommands::Apply(const TCHAR* CommandLine, FLogCategoryBase& Category)
+{
+	const FString Name = Category.GetCategoryName().ToString();
+	const FChars Lower = Lowered(FChars(*Name, size_t(Name.Len())));
+	// A category named twice takes the last.
+	for (const auto& Pair : ParseLogCommands(CommandLine))
+	{
+		if (Pair.first == Lower)
+		{
+			Category.SetVerbosity(Pair.second);
+		}
+	}
+}
+
+void LogCommands::ApplyToAll(const TCHAR* CommandLine)
+{
+	FLogState& State = GetState();
+	std::lock_guard<std::recursive_mutex> Lock(State.Mutex);
+	for (FLogCategoryBase* Category : State.Categories)
+	{
+		Apply(CommandLine, *Category);
+	}
+}
+
 const TCHAR* ToString(ELogVerbosity::Type Verbosity)
 {
 	switch (Verbosity & ELogVerbosity::VerbosityMask)
@@ -87,9 +205,16 @@ FLogCategoryBase::FLogCategoryBase(const TCHAR* CategoryName, ELogVerbosity::Typ
 	: Verbosity(InDefaultVerbosity), DefaultVerbosity(InDefaultVerbosity), CompileTimeVerbosity(InCompileTimeVerbosity),
 	  CategoryFName(CategoryName)
 {
-	FLogState& State = GetState();
-	std::lock_guard<std::recursive_mutex> Lock(State.Mutex);
-	State.Categories.push_back(this);
+	{
+		FLogState& State = GetState();
+		std::lock_guard<std::recursive_mutex> Lock(State.Mutex);
+		State.Categories.push_back(this);
+	}
+	// A category made after the start (a module loaded later) takes what the command line says of it.
+	if (FCommandLine::IsInitialized())
+	{
+		LogCommands::Apply(FCommandLine::Get(), *this);
+	}
 }
 
 FLogCategoryBase::~FLogCategoryBase()

@@ -1,5 +1,7 @@
 #include "Misc/CommandLine.h"
 
+#include "Logging/LogCommands.h"
+
 #include "Misc/App.h"
 #include "Misc/Parse.h"
 
@@ -34,14 +36,15 @@ bool FCommandLine::Set(const TCHAR* NewCommandLine)
 	FCommandLineState& State = GetState();
 	// Copied first: the new text may be the old one, as given by Get.
 	std::basic_string<TCHAR> NewText = NewCommandLine ? NewCommandLine : TEXT("");
-	bool bUnattended = false;
+	const std::basic_string<TCHAR> Text = NewText;
 	{
 		std::lock_guard<std::mutex> Lock(State.Mutex);
 		State.Text = std::move(NewText);
 		State.bInitialized = true;
-		bUnattended = FParse::Param(State.Text.c_str(), TEXT("unattended"));
 	}
-	FApp::SetUnattended(bUnattended);
+	FApp::SetUnattended(FParse::Param(Text.c_str(), TEXT("unattended")));
+	// The categories made so far take -LogCmds now; those made later, as they are made.
+	LogCommands::ApplyToAll(Text.c_str());
 	return true;
 }
 

@@ -22,5 +22,7 @@ namespace
 
 bool IsInGameThread()
 {
-	return std::this_thread::get_id() == GetGameThreadId();
+	// Asked by every engine call that checks its thread, so worked out once per thread.
+	static thread_local const bool bGameThread = std::this_thread::get_id() == GetGameThreadId();
+	return bGameThread;
 }

@@ -9,7 +9,9 @@ struct CORE_API FCommandLine
 {
 	// The command line; "" before it has been set.
 	static const TCHAR* Get();
-	// Replaces the command line and takes FApp's unattended state from its -unattended switch.
+	// Replaces the command line, takes FApp's unattended state from its -unattended switch and the
+	// log categories' verbosity from its -LogCmds="Category Verbosity, ..." switch (the categories
+	// made later take it as they are made; a category it does not name keeps its verbosity).
 	// Always succeeds (the engine's bool result is kept for its callers).
 	static bool Set(const TCHAR* NewCommandLine);
 	// Appends text as it stands (include the leading space yourself, as with the engine).

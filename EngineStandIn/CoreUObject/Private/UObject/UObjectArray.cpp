@@ -3,13 +3,12 @@
 #include "UObject/Object.h"
 #include "UObject/WeakObjectPtr.h"
 
-#include <deque>
+#include <algorithm>
 #include <vector>
 
+// What only the slow paths use: the free slots and the serial numbers.
 struct FUObjectArray::FStorage
 {
-	// A deque, so that slot references stay put while the array grows.
-	std::deque<FUObjectItem> Items;
 	std::vector<int32> FreeIndices;
 	int32 NextSerialNumber = 1000;
 };
@@ -20,21 +19,7 @@ FUObjectArray::FStorage& FUObjectArray::Storage() const
 	return *Instance;
 }
 
-FUObjectArray& GetUObjectArray()
-{
-	static FUObjectArray* Instance = new FUObjectArray();
-	return *Instance;
-}
-
-FUObjectItem* FUObjectArray::IndexToObject(int32 Index)
-{
-	FStorage& S = Storage();
-	if (Index < 0 || Index >= int32(S.Items.size()))
-	{
-		return nullptr;
-	}
-	return &S.Items[Index];
-}
+FUObjectArray GUObjectArrayInstance;
 
 FUObjectItem* FUObjectArray::ObjectToObjectItem(const UObjectBase* Object)
 {
@@ -53,12 +38,12 @@ int32 FUObjectArray::ObjectToIndex(const UObjectBase* Object) const
 
 int32 FUObjectArray::GetObjectArrayNum() const
 {
-	return int32(Storage().Items.size());
+	return NumElements;
 }
 
 int32 FUObjectArray::GetObjectArrayNumMinusAvailable() const
 {
-	return int32(Storage().Items.size() - Storage().FreeIndices.size());
+	return NumElements - int32(Storage().FreeIndices.size());
 }
 
 int32 FUObjectArray::AllocateSerialNumber(int32 Index)
@@ -89,10 +74,21 @@ void FUObjectArray::AllocateUObjectIndex(UObjectBase* Object)
 	}
 	else
 	{
-		Index = int32(S.Items.size());
-		S.Items.emplace_back();
+		if ((NumElements & (ChunkSlots - 1)) == 0)
+		{
+			if (NumChunks == MaxChunks)
+			{
+				// The old table is kept: nothing frees what the array holds.
+				MaxChunks = MaxChunks ? MaxChunks * 2 : 16;
+				FUObjectItem** const Grown = new FUObjectItem*[size_t(MaxChunks)];
+				std::copy(Chunks, Chunks + NumChunks, Grown);
+				Chunks = Grown;
+			}
+			Chunks[NumChunks++] = new FUObjectItem[ChunkSlots];
+		}
+		Index = NumElements++;
 	}
-	FUObjectItem& Item = S.Items[Index];
+	FUObjectItem& Item = *IndexToObject(Index);
 	Item.Object = Object;
 	Item.Flags = EInternalObjectFlags::None;
 	Item.SerialNumber = 0;
@@ -123,34 +119,10 @@ FWeakObjectPtr& FWeakObjectPtr::operator=(const UObject* Object)
 	return *this;
 }
 
-FUObjectItem* FWeakObjectPtr::Internal_GetObjectItem() const
-{
-	if (ObjectSerialNumber == 0 || ObjectIndex < 0)
-	{
-		return nullptr;
-	}
-	FUObjectItem* Item = GUObjectArray.IndexToObject(ObjectIndex);
-	if (Item == nullptr || Item->Object == nullptr || Item->SerialNumber != ObjectSerialNumber)
-	{
-		return nullptr;
-	}
-	return Item;
-}
-
 UObject* FWeakObjectPtr::Get(bool bEvenIfPendingKill) const
 {
 	FUObjectItem* Item = Internal_GetObjectItem();
 	return FUObjectArray::IsValid(Item, bEvenIfPendingKill) ? static_cast<UObject*>(Item->Object) : nullptr;
-}
-
-bool FWeakObjectPtr::IsValid(bool bEvenIfPendingKill, bool bThreadsafeTest) const
-{
-	FUObjectItem* Item = Internal_GetObjectItem();
-	if (Item == nullptr)
-	{
-		return false;
-	}
-	return bThreadsafeTest || FUObjectArray::IsValid(Item, bEvenIfPendingKill);
 }
 
 bool FWeakObjectPtr::IsStale(bool bIncludingIfPendingKill, bool bThreadsafeTest) const

@@ -25,8 +25,13 @@ struct FUObjectItem
 
 struct COREUOBJECT_API FUObjectArray
 {
-	// The slot at Index, or null when Index names no slot. A freed slot holds no object.
-	FUObjectItem* IndexToObject(int32 Index);
+	// The slot at Index, or null when Index names no slot. A freed slot holds no object. Every weak
+	// reference resolves through here, so it is inline: a shift and a mask, as in the engine's
+	// chunked array.
+	FUObjectItem* IndexToObject(int32 Index)
+	{
+		return Index >= 0 && Index < NumElements ? &Chunks[Index >> ChunkShift][Index & (ChunkSlots - 1)] : nullptr;
+	}
 	FUObjectItem* ObjectToObjectItem(const UObjectBase* Object);
 	int32 ObjectToIndex(const UObjectBase* Object) const;
 	// Slots in use or freed; live objects have indices below this.
@@ -61,10 +66,25 @@ struct COREUOBJECT_API FUObjectArray
 	void FreeUObjectIndex(UObjectBase* Object);
 
 private:
+	static constexpr int32 ChunkShift = 13;
+	static constexpr int32 ChunkSlots = 1 << ChunkShift;
+
+	// Slots in chunks of ChunkSlots, which never move or go; the table of chunks grows. Plain
+	// pointers and counts only, constant-initialised and trivially destroyed, so that the array is
+	// there before any static constructor and after every static destructor.
+	FUObjectItem** Chunks = nullptr;
+	int32 NumChunks = 0;
+	int32 MaxChunks = 0;
+	int32 NumElements = 0;
+
 	struct FStorage;
 	FStorage& Storage() const;
 };
 
 // The process's object array; never destroyed, so that objects alive at exit stay reachable.
-COREUOBJECT_API FUObjectArray& GetUObjectArray();
+extern COREUOBJECT_API FUObjectArray GUObjectArrayInstance;
+inline FUObjectArray& GetUObjectArray()
+{
+	return GUObjectArrayInstance;
+}
 #define GUObjectArray (GetUObjectArray())

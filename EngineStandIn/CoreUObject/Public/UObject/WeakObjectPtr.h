@@ -26,7 +26,11 @@ struct COREUOBJECT_API FWeakObjectPtr
 
 	UObject* Get(bool bEvenIfPendingKill = false) const;
 	// True when Get would return an object. bThreadsafeTest tests only that the object exists.
-	bool IsValid(bool bEvenIfPendingKill = false, bool bThreadsafeTest = false) const;
+	bool IsValid(bool bEvenIfPendingKill = false, bool bThreadsafeTest = false) const
+	{
+		const FUObjectItem* Item = Internal_GetObjectItem();
+		return Item != nullptr && (bThreadsafeTest || FUObjectArray::IsValid(Item, bEvenIfPendingKill));
+	}
 	// True when it named an object that is gone (or, with bIncludingIfPendingKill, flagged).
 	bool IsStale(bool bIncludingIfPendingKill = true, bool bThreadsafeTest = false) const;
 	bool HasSameIndexAndSerialNumber(const FWeakObjectPtr& Other) const
@@ -44,7 +48,15 @@ struct COREUOBJECT_API FWeakObjectPtr
 	uint32 GetTypeHash() const { return uint32(ObjectIndex) ^ uint32(ObjectSerialNumber); }
 
 private:
-	FUObjectItem* Internal_GetObjectItem() const;
+	FUObjectItem* Internal_GetObjectItem() const
+	{
+		if (ObjectSerialNumber == 0 || ObjectIndex < 0)
+		{
+			return nullptr;
+		}
+		FUObjectItem* Item = GUObjectArray.IndexToObject(ObjectIndex);
+		return Item == nullptr || Item->Object == nullptr || Item->SerialNumber != ObjectSerialNumber ? nullptr : Item;
+	}
 
 	int32 ObjectIndex = INDEX_NONE;
 	int32 ObjectSerialNumber = 0;

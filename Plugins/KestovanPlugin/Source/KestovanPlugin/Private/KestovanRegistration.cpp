@@ -26,7 +26,8 @@ namespace KestovanPlugin
 		// Appends unless the actor is listed already, then subscribes in both cases.
 		// The caller's reference is the last one of a record that was not appended.
 		template <typename PtrType, typename ListedType>
-		void ListAndSubscribe(TArray<PtrType>& List, const PtrType& Record, AActor* Actor, ListedType IsListed)
+		void ListAndSubscribe(TSubscriptionList<PtrType>& List, const PtrType& Record, AActor* Actor,
+							  ListedType IsListed)
 		{
 			if (!IsListed(Actor))
 			{

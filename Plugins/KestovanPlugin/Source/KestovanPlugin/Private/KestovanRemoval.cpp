@@ -8,7 +8,7 @@ namespace KestovanPlugin
 	namespace
 	{
 		// Entry is the step's own reference, released here on either path.
-		template <typename PtrType> bool RemoveEntry(TArray<PtrType>& List, PtrType& Entry)
+		template <typename PtrType> bool RemoveEntry(TSubscriptionList<PtrType>& List, PtrType& Entry)
 		{
 			if (!Entry.IsValid() || !Entry->Actor.IsValid())
 			{

@@ -13,9 +13,9 @@
 
 namespace KestovanPlugin
 {
-	TArray<FBoundingBoxEntryPtr> BoundingBoxEntries;
-	TArray<FCameraEntryPtr> CameraEntries;
-	TArray<FMoveableEntryPtr> MoveableEntries;
+	TSubscriptionList<FBoundingBoxEntryPtr> BoundingBoxEntries;
+	TSubscriptionList<FCameraEntryPtr> CameraEntries;
+	TSubscriptionList<FMoveableEntryPtr> MoveableEntries;
 
 	namespace
 	{
@@ -78,12 +78,14 @@ namespace KestovanPlugin
 			return RecordActor.IsValid() && RecordActor.Get() == Actor;
 		}
 
-		// The first record, front to back, that holds a record, has a valid actor and passes Test.
-		template <typename PtrType, typename TestType> PtrType FindFirst(const TArray<PtrType>& List, TestType Test)
+		// The first record, front to back, that holds a record, passes Test and has a valid actor (tested
+		// in this order: Test is the cheaper one).
+		template <typename PtrType, typename TestType>
+		PtrType FindFirst(const TSubscriptionList<PtrType>& List, TestType Test)
 		{
 			for (const PtrType& Element : List)
 			{
-				if (Element.IsValid() && Element->Actor.IsValid() && Test(*Element))
+				if (Element.IsValid() && Test(*Element) && Element->Actor.IsValid())
 				{
 					return Element;
 				}
@@ -91,20 +93,20 @@ namespace KestovanPlugin
 			return PtrType();
 		}
 
-		template <typename PtrType> PtrType FindByActor(const TArray<PtrType>& List, AActor* Actor)
+		template <typename PtrType> PtrType FindByActor(const TSubscriptionList<PtrType>& List, AActor* Actor)
 		{
 			return FindFirst(List, [Actor](const typename PtrType::ElementType& Record)
 							 { return IsRecordOfActor(Record.Actor, Actor); });
 		}
 
-		template <typename PtrType> PtrType FindById(const TArray<PtrType>& List, const FString& Id)
+		template <typename PtrType> PtrType FindById(const TSubscriptionList<PtrType>& List, const FString& Id)
 		{
 			// The same conversion that made the records' identifiers at registration.
 			const std::string Utf8 = KestovanText::ToUtf8(Id);
-			return FindFirst(List, [&Utf8](const typename PtrType::ElementType& Record) { return Record.Id == Utf8; });
+			return List.FindById(Utf8.data(), Utf8.size());
 		}
 
-		template <typename PtrType> void SubscribeValid(const TArray<PtrType>& List)
+		template <typename PtrType> void SubscribeValid(const TSubscriptionList<PtrType>& List)
 		{
 			for (const PtrType& Element : List)
 			{
@@ -273,6 +275,18 @@ namespace KestovanPlugin
 	bool IsMoveableActorListed(AActor* Actor)
 	{
 		return FindByActor(MoveableEntries, Actor).IsValid();
+	}
+
+	// 7-bit text's bytes equal their UTF-8 form, so they compare with the records' identifiers as
+	// they stand.
+	FCameraEntryPtr FindCameraBySevenBitId(const char* Id, int32 Length)
+	{
+		return CameraEntries.FindById(Id, size_t(Length));
+	}
+
+	FMoveableEntryPtr FindMoveableBySevenBitId(const char* Id, int32 Length)
+	{
+		return MoveableEntries.FindById(Id, size_t(Length));
 	}
 
 	void ResubscribeAll()

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "KestovanSubscriptionList.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 
 #include <string>
@@ -135,7 +136,8 @@ namespace KestovanPlugin
 
 		void Switch(AActor* NewActor);
 		void Unswitch();
-		// Game thread. Logs "Camera (%f,%f,%f) (%f,%f,%f) FOV(%f)" with V1 to V7 as received; then,
+		// Game thread. Logs "Camera (%f,%f,%f) (%f,%f,%f) FOV(%f)" with V1 to V7 as received, at
+		// Verbose (a line per update would flood the log; -LogCmds="LogKestovan Verbose" shows it); then,
 		// while the actor is valid: moves it to (V1, V2, V3) turned to Pitch V5, Yaw -V4, Roll V6
 		// (no sweep, no teleport), cuts player 0's view to it, logs "Camera cannot move!" when the
 		// move was refused and, for a camera actor, sets its camera's field of view to V7. V8 to V13
@@ -162,7 +164,7 @@ namespace KestovanPlugin
 
 		void Switch(AActor* NewActor);
 		void Unswitch();
-		// Game thread. Logs "Moveable (%f,%f,%f)" with V1 to V3; then, while the actor is valid:
+		// Game thread. Logs "Moveable (%f,%f,%f)" with V1 to V3, at Verbose; then, while the actor is valid:
 		// moves it as a camera's update does, logs "Moveable cannot move!" when the move was refused
 		// and hides it when Visible is 0, shows it for any other value. V7 to V12 are not read.
 		virtual void Update(int32 Visible, float V1, float V2, float V3, float V4, float V5, float V6, float V7,
@@ -182,10 +184,11 @@ namespace KestovanPlugin
 	typedef TSharedPtr<FMoveableEntry, ESPMode::NotThreadSafe> FMoveableEntryPtr;
 
 	// In insertion order. Registration appends; removal takes out; nothing else changes them, not
-	// the connection, a change of level or a record going stale.
-	extern TArray<FBoundingBoxEntryPtr> BoundingBoxEntries;
-	extern TArray<FCameraEntryPtr> CameraEntries;
-	extern TArray<FMoveableEntryPtr> MoveableEntries;
+	// the connection, a change of level or a record going stale. Each keeps an index by identifier
+	// (KestovanSubscriptionList.h) for the lookups by identifier.
+	extern TSubscriptionList<FBoundingBoxEntryPtr> BoundingBoxEntries;
+	extern TSubscriptionList<FCameraEntryPtr> CameraEntries;
+	extern TSubscriptionList<FMoveableEntryPtr> MoveableEntries;
 
 	// The lookups walk their list from the front and return the first record whose actor is valid
 	// and matches, or an empty pointer; they log nothing. By actor: that very actor (a null one
@@ -201,6 +204,12 @@ namespace KestovanPlugin
 	FMoveableEntryPtr FindMoveableByActor(AActor* Actor);
 	FMoveableEntryPtr FindMoveableById(FString Id);
 	bool IsMoveableActorListed(AActor* Actor);
+
+	// The lookups of the controller's updates: as FindCameraById and FindMoveableById for the engine
+	// text that the identifier's Length bytes make as 7-bit text (SevenBitText), given as those
+	// bytes, each below 0x80, so that no text is made per update.
+	FCameraEntryPtr FindCameraBySevenBitId(const char* Id, int32 Length);
+	FMoveableEntryPtr FindMoveableBySevenBitId(const char* Id, int32 Length);
 
 	// Sends every record whose actor is valid again, cameras first, then boxes, then moveable
 	// objects, each with what it holds (no box is recomputed), then publishes the scene's box.

@@ -3,6 +3,7 @@
 #include "KestovanPluginLog.h"
 #include "KestovanProcessState.h"
 #include "KestovanSubscriptions.h"
+#include "KestovanUpdateQueue.h"
 
 #include "Async/Async.h"
 #include "Camera/CameraActor.h"
@@ -17,74 +18,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <string>
 #include <utility>
 
 namespace KestovanPlugin
 {
 	namespace
 	{
-		enum class EUpdateKind : uint8
-		{
-			Camera,
-			Model,
-		};
-
-		// One update as the library gave it: plain values only, nothing that counts references.
-		struct FQueuedUpdate
-		{
-			EUpdateKind Kind = EUpdateKind::Camera;
-			int32 Visible = 0;
-			// A camera's thirteen numbers, or an object's twelve (the last one unused).
-			float Values[13] = {};
-			// The identifier's bytes as received; a null identifier is empty.
-			std::string Id;
-		};
-
-		// Unbounded, lock-free, one producer and one consumer: the producer links a new node after the
-		// last one and publishes it with a release store; the consumer follows the links from a node it
-		// has already taken, so the producer never sees a node the consumer frees.
-		class FUpdateQueue
-		{
-		public:
-			FUpdateQueue() : Head(new FNode()), Tail(Head) {}
-			FUpdateQueue(const FUpdateQueue&) = delete;
-			FUpdateQueue& operator=(const FUpdateQueue&) = delete;
-
-			// Producer only.
-			void Enqueue(FQueuedUpdate&& Update)
-			{
-				FNode* Node = new FNode();
-				Node->Update = std::move(Update);
-				Tail->Next.store(Node, std::memory_order_release);
-				Tail = Node;
-			}
-
-			// Consumer only. False when nothing is queued.
-			bool Dequeue(FQueuedUpdate& OutUpdate)
-			{
-				FNode* Next = Head->Next.load(std::memory_order_acquire);
-				if (!Next)
-				{
-					return false;
-				}
-				OutUpdate = std::move(Next->Update);
-				delete Head;
-				Head = Next;
-				return true;
-			}
-
-		private:
-			struct FNode
-			{
-				std::atomic<FNode*> Next{nullptr};
-				FQueuedUpdate Update;
-			};
-
-			FNode* Head; // the node taken last
-			FNode* Tail; // the node queued last
-		};
-
 		// Never destroyed: a library thread that outlives the module (a release without disconnect on
 		// Windows) may still call back at process exit.
 		FUpdateQueue& Queue()
@@ -93,51 +32,66 @@ namespace KestovanPlugin
 			return *Instance;
 		}
 
+		// Each on a cache line of its own: the library's thread changes the first two at every update,
+		// the game thread reads the third at every update, so sharing a line would move it between
+		// the two at every update.
+		//
 		// Whether a drain task is posted and has not begun yet.
-		std::atomic<bool> bDrainPosted{false};
+		alignas(64) std::atomic<bool> bDrainPosted{false};
+		// Whether a callback runs now; a second one at the same time breaks the queue. Entering and
+		// leaving also orders the queue's producer side from one library thread to the next (one per
+		// connection).
+		alignas(64) std::atomic<int32> ProducersInside{0};
 		// Cleared from the engine's exit to the next start-up.
-		std::atomic<bool> bAccepting{true};
-		// Callbacks running now; more than one breaks the queue. Entering and leaving also orders the
-		// queue's producer side from one library thread to the next (one per connection).
-		std::atomic<int32> ProducersInside{0};
+		alignas(64) std::atomic<bool> bAccepting{true};
 		FDelegateHandle ExitBinding;
 
 		void DiscardQueued()
 		{
+			FUpdateQueue& Updates = Queue();
 			FQueuedUpdate Dropped;
-			while (Queue().Dequeue(Dropped))
+			while (Updates.Dequeue(Dropped))
 			{
 			}
 		}
 
-		void HandOver(FQueuedUpdate&& Update)
+		// Fill writes the update into its queue slot in place.
+		template <typename FillType> void HandOver(FillType Fill)
 		{
-			const int32 CallbacksAlreadyInside = ProducersInside.fetch_add(1, std::memory_order_acquire);
+			// A load and a store rather than a read-modify-write: the check catches a second thread that
+			// comes while one is inside, not two that enter in the same instant, and costs no locked
+			// instruction per update. The acquire pairs with the previous callback's release.
+			const int32 CallbacksAlreadyInside = ProducersInside.load(std::memory_order_acquire);
 			checkSlow(CallbacksAlreadyInside == 0);
 			(void)CallbacksAlreadyInside;
+			ProducersInside.store(1, std::memory_order_relaxed);
 			if (bAccepting.load(std::memory_order_acquire))
 			{
-				Queue().Enqueue(std::move(Update));
+				FUpdateQueue& Updates = Queue();
+				Fill(Updates.BeginEnqueue());
+				Updates.EndEnqueue();
+				// A read-modify-write, not a load first: it orders the update's publication before
+				// the test, against the drain's clearing before it reads the queue, so that no update
+				// is left queued with no drain to come.
 				if (!bDrainPosted.exchange(true, std::memory_order_acq_rel))
 				{
 					AsyncTask(ENamedThreads::GameThread, [] { ApplyQueuedUpdates(); });
 				}
 			}
-			ProducersInside.fetch_sub(1, std::memory_order_release);
+			ProducersInside.store(0, std::memory_order_release);
 		}
 
-		void Apply(const FQueuedUpdate& Update)
+		void Apply(const FUpdateSlot& Update)
 		{
-			const FString Id = SevenBitText(Update.Id.c_str());
 			const float* V = Update.Values;
 			if (Update.Kind == EUpdateKind::Camera)
 			{
-				if (const FCameraEntryPtr Record = FindCameraById(Id))
+				if (const FCameraEntryPtr Record = FindCameraBySevenBitId(Update.GetId(), Update.GetIdLength()))
 				{
 					Record->Update(V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10], V[11], V[12]);
 				}
 			}
-			else if (const FMoveableEntryPtr Record = FindMoveableById(Id))
+			else if (const FMoveableEntryPtr Record = FindMoveableBySevenBitId(Update.GetId(), Update.GetIdLength()))
 			{
 				Record->Update(Update.Visible, V[0], V[1], V[2], V[3], V[4], V[5], V[6], V[7], V[8], V[9], V[10],
 							   V[11]);
@@ -180,30 +134,29 @@ namespace KestovanPlugin
 	void OnCameraUpdate(const char* Id, float V1, float V2, float V3, float V4, float V5, float V6, float V7, float V8,
 						float V9, float V10, float V11, float V12, float V13)
 	{
-		FQueuedUpdate Update;
-		Update.Kind = EUpdateKind::Camera;
-		const float Values[13] = {V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13};
-		std::copy(Values, Values + 13, Update.Values);
-		if (Id)
-		{
-			Update.Id = Id;
-		}
-		HandOver(std::move(Update));
+		HandOver(
+			[=](FUpdateSlot& Slot)
+			{
+				Slot.Kind = EUpdateKind::Camera;
+				Slot.Visible = 0;
+				const float Values[13] = {V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, V13};
+				std::copy(Values, Values + 13, Slot.Values);
+				Slot.SetSevenBitId(Id);
+			});
 	}
 
 	void OnModelUpdate(const char* Id, int32 Visible, float V1, float V2, float V3, float V4, float V5, float V6,
 					   float V7, float V8, float V9, float V10, float V11, float V12)
 	{
-		FQueuedUpdate Update;
-		Update.Kind = EUpdateKind::Model;
-		Update.Visible = Visible;
-		const float Values[12] = {V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12};
-		std::copy(Values, Values + 12, Update.Values);
-		if (Id)
-		{
-			Update.Id = Id;
-		}
-		HandOver(std::move(Update));
+		HandOver(
+			[=](FUpdateSlot& Slot)
+			{
+				Slot.Kind = EUpdateKind::Model;
+				Slot.Visible = Visible;
+				const float Values[13] = {V1, V2, V3, V4, V5, V6, V7, V8, V9, V10, V11, V12, 0.f};
+				std::copy(Values, Values + 13, Slot.Values);
+				Slot.SetSevenBitId(Id);
+			});
 	}
 
 	void ApplyQueuedUpdates()
@@ -212,13 +165,18 @@ namespace KestovanPlugin
 		// Cleared before the queue is read: an update queued from here on posts a task of its own,
 		// and one queued before is seen by the loop below.
 		bDrainPosted.exchange(false, std::memory_order_acq_rel);
-		FQueuedUpdate Update;
-		while (Queue().Dequeue(Update))
-		{
-			if (bAccepting.load(std::memory_order_relaxed))
+		FUpdateQueue& Updates = Queue();
+		// Apply reads the update (its identifier for the lookup, its numbers as the arguments of
+		// Update) before it calls into the engine.
+		while (Updates.DequeueInPlace(
+			[](const FUpdateSlot& Update)
 			{
-				Apply(Update);
-			}
+				if (bAccepting.load(std::memory_order_relaxed))
+				{
+					Apply(Update);
+				}
+			}))
+		{
 		}
 	}
 
@@ -254,12 +212,13 @@ namespace KestovanPlugin
 	void FCameraEntry::Update(float V1, float V2, float V3, float V4, float V5, float V6, float V7, float, float, float,
 							  float, float, float)
 	{
-		UE_LOG(LogKestovan, Log, TEXT("Camera (%f,%f,%f) (%f,%f,%f) FOV(%f)"), V1, V2, V3, V4, V5, V6, V7);
-		if (!Actor.IsValid())
+		UE_LOG(LogKestovan, Verbose, TEXT("Camera (%f,%f,%f) (%f,%f,%f) FOV(%f)"), V1, V2, V3, V4, V5, V6, V7);
+		// Get is null exactly when the actor is not valid.
+		AActor* const Target = Actor.Get();
+		if (!Target)
 		{
 			return;
 		}
-		AActor* const Target = Actor.Get();
 		const bool bMoved = MoveActor(Target, V1, V2, V3, V4, V5, V6);
 		// Whatever the move set off may have destroyed the actor; then nothing more is done to it.
 		if (!Actor.IsValid())
@@ -293,12 +252,13 @@ namespace KestovanPlugin
 	void FMoveableEntry::Update(int32 Visible, float V1, float V2, float V3, float V4, float V5, float V6, float, float,
 								float, float, float, float)
 	{
-		UE_LOG(LogKestovan, Log, TEXT("Moveable (%f,%f,%f)"), V1, V2, V3);
-		if (!Actor.IsValid())
+		UE_LOG(LogKestovan, Verbose, TEXT("Moveable (%f,%f,%f)"), V1, V2, V3);
+		// Get is null exactly when the actor is not valid.
+		AActor* const Target = Actor.Get();
+		if (!Target)
 		{
 			return;
 		}
-		AActor* const Target = Actor.Get();
 		const bool bMoved = MoveActor(Target, V1, V2, V3, V4, V5, V6);
 		if (!Actor.IsValid())
 		{

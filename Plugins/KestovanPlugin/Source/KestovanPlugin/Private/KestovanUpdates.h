@@ -8,14 +8,14 @@
 // actors belong to the game thread. The first update queued after the queue was last drained posts
 // one game-thread task, which drains it: so an update queued before a frame begins is applied in
 // that frame, updates are applied in the order they arrived, each in full (none coalesced), and at
-// high rates the cost is one small allocation per update and one task per frame. Nothing waits on
-// the library's thread. The queue takes one producer at a time; a second thread calling back while
-// another is inside a callback stops the program (a debug check).
+// high rates the cost is a copy of the update (KestovanUpdateQueue.h: no allocation unless the
+// identifier is long) and one task per frame. Nothing waits on the library's thread. The queue takes one producer at a
+// time; a second thread calling back while another is inside a callback stops the program (a debug check).
 //
-// On the game thread each update's identifier becomes 7-bit text (every byte from 0x80 up a "?"; a
-// null identifier the empty text), the first listed record with a valid actor and that identifier
-// is looked up, and its Update runs (KestovanSubscriptions.h); an update that finds no record is
-// dropped without a line.
+// Each update's identifier is taken as 7-bit text (every byte from 0x80 up a "?"; a null identifier
+// the empty text); on the game thread the first listed record with that identifier and a valid
+// actor is looked up by those bytes, and its Update runs (KestovanSubscriptions.h); an update that
+// finds no record is dropped without a line.
 //
 // Shut-down: from the engine's exit event (after the worlds have ended play, before any object is
 // destroyed; bound by the module's start-up) no update is applied or queued any more, and those
