@@ -308,6 +308,23 @@ namespace KestovanBench
 			return true;
 		}
 
+		// Asks the host to end its run, waits for it, then stops the sender; false, with the reason,
+		// when either failed.
+		bool EndRoadRun(FHostRun& Host, FRoadSender& Sender, std::string& OutError)
+		{
+			Host.Interrupt();
+			FChildEnd End;
+			FClock::time_point Ended;
+			const bool bExited = Host.Finish(End, Ended, OutError);
+			Sender.Stop();
+			if (!Sender.Failure.empty())
+			{
+				OutError = Sender.Failure;
+				return false;
+			}
+			return bExited;
+		}
+
 		bool RunRoad(size_t Actors, const FUpdateStream& Stream, uint64_t Paced, size_t BurstSize, FRoadResult& Out,
 					 std::string& OutError)
 		{
@@ -343,17 +360,8 @@ namespace KestovanBench
 			}
 			// A few frames more, so that the trace has the frame after the last update.
 			std::this_thread::sleep_for(std::chrono::milliseconds(100));
-			Host.Interrupt();
-			FChildEnd End;
-			FClock::time_point Ended;
-			const bool bExited = Host.Finish(End, Ended, OutError);
-			Sender.Stop();
-			if (!Sender.Failure.empty())
-			{
-				OutError = Sender.Failure;
-				return false;
-			}
-			return bExited && JudgeRoad(Host.Trace(), Sender.BurstSent, BurstSize, Total, Out, OutError);
+			return EndRoadRun(Host, Sender, OutError) &&
+				   JudgeRoad(Host.Trace(), Sender.BurstSent, BurstSize, Total, Out, OutError);
 		}
 
 		// The stream alone, numbered on from First, against a host that logs no line per update.
@@ -389,18 +397,9 @@ namespace KestovanBench
 					break;
 				}
 			}
-			Host.Interrupt();
-			FChildEnd End;
-			FClock::time_point Ended;
-			const bool bExited = Host.Finish(End, Ended, OutError);
-			Sender.Stop();
-			if (!Sender.Failure.empty())
-			{
-				OutError = Sender.Failure;
-				return false;
-			}
-			return bExited && JudgeTimedStream(Host.Trace(), KestovanTest::ReadFile(Host.ReportFile()), Actors, First,
-											   Stream.Frames(), Sender.StreamStart, Out, OutError);
+			return EndRoadRun(Host, Sender, OutError) &&
+				   JudgeTimedStream(Host.Trace(), KestovanTest::ReadFile(Host.ReportFile()), Actors, First,
+									Stream.Frames(), Sender.StreamStart, Out, OutError);
 		}
 
 		// Updates applied on the game thread per second for Actors tagged actors, against the

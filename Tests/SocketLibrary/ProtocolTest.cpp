@@ -63,6 +63,16 @@ namespace
 			Make(EFrameType::ModelUpdate, "M1", {}, Twelve, -7),
 		};
 	}
+
+	// Bytes as one read of the reader's socket would put them in its buffer.
+	void Feed(FFrameReader& Reader, const std::vector<uint8_t>& Bytes)
+	{
+		size_t Room = 0;
+		uint8_t* Space = Reader.WritableSpace(Room);
+		ASSERT_GE(Room, Bytes.size());
+		std::copy(Bytes.begin(), Bytes.end(), Space);
+		Reader.Commit(Bytes.size());
+	}
 } // namespace
 
 TEST(ProtocolTest, RoundTripsEveryFrameKind)
@@ -225,15 +235,7 @@ TEST(ProtocolTest, ReaderEndsEachUpdatesIdInPlaceAndChecksEveryIdAsText)
 		}
 	}
 	FFrameReader Reader;
-	auto Feed = [&](const std::vector<uint8_t>& Bytes)
-	{
-		size_t Room = 0;
-		uint8_t* Space = Reader.WritableSpace(Room);
-		ASSERT_GE(Room, Bytes.size());
-		std::copy(Bytes.begin(), Bytes.end(), Space);
-		Reader.Commit(Bytes.size());
-	};
-	Feed(Stream);
+	Feed(Reader, Stream);
 	FFrameView Frame;
 	std::string Error;
 	size_t Seen = 0;
@@ -258,7 +260,7 @@ TEST(ProtocolTest, ReaderEndsEachUpdatesIdInPlaceAndChecksEveryIdAsText)
 	EncodeCameraUpdate(Broken, "Cab", {});
 	Broken[FrameHeaderBytes + 1 + 2 + 2] = 0xFF;
 	Second.insert(Second.end(), Broken.begin(), Broken.end());
-	Feed(Second);
+	Feed(Reader, Second);
 	size_t Decoded = 0;
 	const EDecodeStatus Ended = Reader.ForEachFrame(Frame, Error,
 													[&](const FFrameView&)
@@ -299,14 +301,6 @@ TEST(ProtocolTest, ReaderHandsUpdatesOverFromItsBufferAndDecodesDeclinedOnesWith
 	Broken[FrameHeaderBytes + 1 + 2 + 2] = 0xFF;
 
 	FFrameReader Reader;
-	auto Feed = [&](const std::vector<uint8_t>& Bytes)
-	{
-		size_t Room = 0;
-		uint8_t* Space = Reader.WritableSpace(Room);
-		ASSERT_GE(Room, Bytes.size());
-		std::copy(Bytes.begin(), Bytes.end(), Space);
-		Reader.Commit(Bytes.size());
-	};
 	std::vector<std::string> Updates;
 	std::vector<std::string> Frames;
 	FFrameView Frame;
@@ -348,7 +342,7 @@ TEST(ProtocolTest, ReaderHandsUpdatesOverFromItsBufferAndDecodesDeclinedOnesWith
 		EXPECT_EQ(Update.Id.data()[Update.Id.size()], '\0');
 		return Update.Id == "Paused" ? EUpdateVerdict::Pause : EUpdateVerdict::Continue;
 	};
-	Feed(Stream);
+	Feed(Reader, Stream);
 	EXPECT_EQ(Reader.ForEachFrame(Frame, Error, OnFrame, OnUpdate), EDecodeStatus::Frame);
 	EXPECT_EQ(Updates, (std::vector<std::string>{"Cam", "Mod", "Declined", "Paused"}));
 	EXPECT_EQ(Frames, (std::vector<std::string>{"camera Declined"}));
@@ -356,7 +350,7 @@ TEST(ProtocolTest, ReaderHandsUpdatesOverFromItsBufferAndDecodesDeclinedOnesWith
 	EXPECT_EQ(Frames, (std::vector<std::string>{"camera Declined", "goodbye "}));
 
 	Updates.clear();
-	Feed(Longer);
+	Feed(Reader, Longer);
 	EXPECT_EQ(Reader.ForEachFrame(Frame, Error, OnFrame, OnUpdate), EDecodeStatus::Error);
 	EXPECT_EQ(Error, "camera frame: 1 bytes after the last field");
 	EXPECT_TRUE(Updates.empty());
