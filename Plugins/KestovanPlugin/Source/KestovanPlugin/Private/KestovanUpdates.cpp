@@ -98,11 +98,21 @@ namespace KestovanPlugin
 			}
 		}
 
-		// Moves and turns the actor as both updates do; true when the engine moved it.
-		bool MoveActor(AActor* Actor, float V1, float V2, float V3, float V4, float V5, float V6)
+		// Moves and turns the record's actor as both updates do; bOutMoved says whether the engine
+		// moved it. The actor, or null when it was not valid before the move or is not after it
+		// (whatever the move set off may have destroyed it): then nothing more is done to it.
+		AActor* MoveActor(const TWeakObjectPtr<AActor>& Actor, float V1, float V2, float V3, float V4, float V5,
+						  float V6, bool& bOutMoved)
 		{
-			return Actor->SetActorLocationAndRotation(FVector(V1, V2, V3), FRotator(V5, -V4, V6), false, nullptr,
-													  ETeleportType::None);
+			// Get is null exactly when the actor is not valid.
+			AActor* const Target = Actor.Get();
+			if (!Target)
+			{
+				return nullptr;
+			}
+			bOutMoved = Target->SetActorLocationAndRotation(FVector(V1, V2, V3), FRotator(V5, -V4, V6), false, nullptr,
+															ETeleportType::None);
+			return Actor.IsValid() ? Target : nullptr;
 		}
 
 		// Back to process start: nothing queued, no drain posted, updates accepted, no exit binding.
@@ -119,17 +129,6 @@ namespace KestovanPlugin
 		}
 		const FProcessStateUnit UpdatesState(&ResetUpdates);
 	} // namespace
-
-	FString SevenBitText(const char* Id)
-	{
-		FString Text;
-		for (const char* Byte = Id; Byte && *Byte; ++Byte)
-		{
-			const uint8 Code = static_cast<uint8>(*Byte);
-			Text.AppendChar(Code < 0x80 ? static_cast<TCHAR>(Code) : TCHAR('?'));
-		}
-		return Text;
-	}
 
 	void OnCameraUpdate(const char* Id, float V1, float V2, float V3, float V4, float V5, float V6, float V7, float V8,
 						float V9, float V10, float V11, float V12, float V13)
@@ -213,15 +212,9 @@ namespace KestovanPlugin
 							  float, float, float)
 	{
 		UE_LOG(LogKestovan, Verbose, TEXT("Camera (%f,%f,%f) (%f,%f,%f) FOV(%f)"), V1, V2, V3, V4, V5, V6, V7);
-		// Get is null exactly when the actor is not valid.
-		AActor* const Target = Actor.Get();
+		bool bMoved = false;
+		AActor* const Target = MoveActor(Actor, V1, V2, V3, V4, V5, V6, bMoved);
 		if (!Target)
-		{
-			return;
-		}
-		const bool bMoved = MoveActor(Target, V1, V2, V3, V4, V5, V6);
-		// Whatever the move set off may have destroyed the actor; then nothing more is done to it.
-		if (!Actor.IsValid())
 		{
 			return;
 		}
@@ -253,14 +246,9 @@ namespace KestovanPlugin
 								float, float, float, float)
 	{
 		UE_LOG(LogKestovan, Verbose, TEXT("Moveable (%f,%f,%f)"), V1, V2, V3);
-		// Get is null exactly when the actor is not valid.
-		AActor* const Target = Actor.Get();
+		bool bMoved = false;
+		AActor* const Target = MoveActor(Actor, V1, V2, V3, V4, V5, V6, bMoved);
 		if (!Target)
-		{
-			return;
-		}
-		const bool bMoved = MoveActor(Target, V1, V2, V3, V4, V5, V6);
-		if (!Actor.IsValid())
 		{
 			return;
 		}

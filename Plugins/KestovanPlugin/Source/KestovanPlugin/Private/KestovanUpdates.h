@@ -42,8 +42,4 @@ namespace KestovanPlugin
 	// start too), and stop: discard those queued and drop any that arrive later (the engine's exit).
 	void BeginAcceptingUpdates();
 	void StopAcceptingUpdates();
-
-	// The library's identifier as engine text: one character per byte, each byte from 0x80 up a
-	// "?"; null or empty gives the empty text.
-	FString SevenBitText(const char* Id);
 } // namespace KestovanPlugin
